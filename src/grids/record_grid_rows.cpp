@@ -249,11 +249,12 @@ void FillGridWithGroups(ui::GridSurface& grid, const std::vector<int32_t>& ids, 
                         const std::vector<int32_t>& order, bool refreshNow)
 {
     const QString style = grid.GridTag();
-    // 1. Grouping columns, then no groups.
+    // 1. Grouping columns, then no groups; the rows go first, so that the view is not laid
+    // out again over the old rows without their groups.
     const GroupLevels levels = PrepareGroupingColumns(grid, style);
+    grid.RemoveAllRows();
     grid.RemoveAllGroups();
     // 2.-3. Rows and calculation columns.
-    grid.RemoveAllRows();
     count = std::max<int32_t>(0, count);
     grid.SetRowCount(count);
     const std::vector<int> calcColumns = MakeCalcColumnsNumeric(grid, style, levels);

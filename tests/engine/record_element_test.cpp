@@ -210,6 +210,44 @@ TEST_F(RecordElementTest, StoredValuesAreThoseAReaderOfTheRecordFinds)
         EXPECT_EQ(v.data(), nullptr);
 }
 
+// A walk hands out the values of a body only where the reader takes it whole: one offset
+// that goes back, wherever it stands among however many values, refuses the body for both.
+TEST_F(RecordElementTest, AnOffsetGoingBackAnywhereRefusesTheStoredValues)
+{
+    const auto body = [](int32_t count, int32_t back) {
+        QByteArray b;
+        auto put4 = [&b](int32_t v) {
+            const qint32 le = qToLittleEndian<qint32>(v);
+            b.append(reinterpret_cast<const char*>(&le), 4);
+        };
+        put4(50);
+        put4(7);
+        put4(4);
+        const qint16 n = qToLittleEndian<qint16>(qint16(count));
+        b.append(reinterpret_cast<const char*>(&n), 2);
+        for (int32_t i = 0; i < count; ++i)
+            put4(i + 1);
+        // One byte a value; the offset at back (if any) goes below the one before it.
+        for (int32_t i = 0; i < count; ++i)
+            put4(i == back ? i - 1 : i + 1);
+        b.append(QByteArray(count, 'v'));
+        return b;
+    };
+    const std::vector<int32_t> wanted = {1};
+    for (const int32_t count : {1, 2, 3, 4, 5, 8, 9, 12, 13}) {
+        for (int32_t back = -1; back < count; ++back) {
+            SCOPED_TRACE(QStringLiteral("%1 values, back at %2").arg(count).arg(back).toStdString());
+            const QByteArray b = body(count, back);
+            StoredRecordValues out;
+            const bool whole = back < 0;
+            EXPECT_EQ(RecordBodyValues(b, 50, wanted, out), whole);
+            StorageReadFromBuffer(b);
+            RecordData r;
+            EXPECT_EQ(ReadRecordFields(r, 50, nullptr), whole);
+        }
+    }
+}
+
 // One record read after another into the same copy: the values asked for are those of the
 // body, all others are empty, and nothing of the record before stays.
 TEST_F(RecordElementTest, ReadingSomeValuesLeavesTheOthersEmptyAndNothingOfTheRecordBefore)

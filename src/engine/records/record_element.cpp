@@ -54,6 +54,34 @@ int32_t UsableValues(const char* ends, int32_t count)
     return count;
 }
 
+// Whether every offset is in order (UsableValues(ends, count) == count), each offset against
+// the one before it four at a time: the walks over many records check every body they read.
+bool OffsetsInOrder(const char* ends, int32_t count)
+{
+    using Lanes = int32_t __attribute__((vector_size(16)));
+    if (count <= 0)
+        return true;
+    int32_t first = 0;
+    std::memcpy(&first, ends, 4);
+    bool ordered = first >= 0;
+    Lanes backwards = {0, 0, 0, 0};
+    int32_t i = 1;
+    for (; i + 4 <= count; i += 4) {
+        Lanes now, before;
+        std::memcpy(&now, ends + qsizetype(i) * 4, sizeof now);
+        std::memcpy(&before, ends + qsizetype(i - 1) * 4, sizeof before);
+        backwards |= now < before;
+    }
+    ordered &= (backwards[0] | backwards[1] | backwards[2] | backwards[3]) == 0;
+    for (; i < count; ++i) {
+        int32_t now = 0, before = 0;
+        std::memcpy(&now, ends + qsizetype(i) * 4, 4);
+        std::memcpy(&before, ends + qsizetype(i - 1) * 4, 4);
+        ordered &= now >= before;
+    }
+    return ordered;
+}
+
 // The reading half, straight from the rest of the current element's body (after its tag):
 // the same checks as reading it primitive by primitive, without a copy of any byte. wanted:
 // the fields whose values are read; null for all. valuesLater: no value is touched, for a
@@ -290,7 +318,7 @@ bool RecordBodyValues(QByteArrayView body, int32_t expectedID, const std::vector
     const char* const ids = p + kRecordHead;
     const char* const ends = ids + qsizetype(count) * 4;
     // Only a body that ReadRecordFields takes whole: every offset in order, all in the block.
-    if (UsableValues(ends, count) != count)
+    if (!OffsetsInOrder(ends, count))
         return false;
     const auto endOf = [ends](int32_t i) {
         int32_t end = 0;

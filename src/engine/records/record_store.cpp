@@ -33,10 +33,12 @@
 
 namespace {
 
+// Constant-initialised, so that the walks' calls per record pay no guard.
+constinit RecordStoreState g_state;
+
 RecordStoreState& State()
 {
-    static RecordStoreState state;
-    return state;
+    return g_state;
 }
 
 // The packed slot of a record, or -1; a slot that holds another record does not count.

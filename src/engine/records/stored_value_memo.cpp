@@ -5,6 +5,7 @@
 #include <QHashFunctions>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include "platform/vb/module_reset.h"
 
@@ -47,10 +48,12 @@ struct MemoState {
     int64_t Bytes = 0;
 };
 
+// Constant-initialised, so that the walks' calls per record pay no guard.
+constinit MemoState g_state;
+
 MemoState& State()
 {
-    static MemoState state;
-    return state;
+    return g_state;
 }
 
 size_t HashOf(int32_t formID, int32_t rootID, QByteArrayView value, bool absent)
@@ -82,8 +85,10 @@ uint32_t EntryOf(FieldMemo& f, int32_t formID, int32_t rootID, QByteArrayView va
     MemoState& s = State();
     const bool absent = value.data() == nullptr;
     const auto same = [&](const Entry& e) {
-        return e.FormID == formID && e.RootID == rootID && (e.Length < 0) == absent &&
-               (absent || ValueOf(f, e) == value);
+        if (e.FormID != formID || e.RootID != rootID || (e.Length < 0) != absent)
+            return false;
+        return absent || (e.Length == value.size() &&
+                          std::memcmp(f.Bytes.data() + e.Offset, value.data(), size_t(e.Length)) == 0);
     };
     if (f.Last != 0 && same(f.Entries[f.Last - 1]))
         return f.Last;

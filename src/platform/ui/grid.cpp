@@ -20,7 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace ui {
 
@@ -109,19 +111,64 @@ struct Grid::ColumnStore {
             return {};
         return chunks[c][row & (kChunkSize - 1)];
     }
+    // The value in its place, null where none was ever set: for readers of many rows that
+    // need no copy of each.
+    const QVariant* Peek(int row) const
+    {
+        const size_t c = size_t(row) >> kChunkBits;
+        if (row < 0 || c >= chunks.size() || !chunks[c])
+            return nullptr;
+        return &chunks[c][row & (kChunkSize - 1)];
+    }
     void Set(int row, const QVariant& v)
+    {
+        QVariant* cell = Cell(row, v.isValid());
+        if (cell == nullptr || cell == &v)
+            return;
+        // A fill writes into empty places: a copy made in place costs half an assignment.
+        if (cell->isValid()) {
+            *cell = v;
+        } else {
+            cell->~QVariant();
+            new (cell) QVariant(v);
+        }
+    }
+    void Set(int row, QVariant&& v)
+    {
+        if (QVariant* cell = Cell(row, v.isValid()))
+            *cell = std::move(v);
+    }
+    // The place of a row's value, made when a valid value comes; null for an invalid value
+    // where no place was made.
+    QVariant* Cell(int row, bool valid)
     {
         const size_t c = size_t(row) >> kChunkBits;
         if (c >= chunks.size())
             chunks.resize(c + 1);
         if (!chunks[c]) {
-            if (!v.isValid())
-                return;
+            if (!valid)
+                return nullptr;
             chunks[c].reset(new QVariant[kChunkSize]);
         }
-        chunks[c][row & (kChunkSize - 1)] = v;
+        return &chunks[c][row & (kChunkSize - 1)];
     }
 };
+
+namespace {
+
+// Whether two grouping values are one group: as their texts compare, without making the
+// texts where both are texts already.
+bool SameGroupingValue(const QVariant* a, const QVariant* b)
+{
+    static const QVariant none;
+    const QVariant& x = a ? *a : none;
+    const QVariant& y = b ? *b : none;
+    if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(x.constData()) == *static_cast<const QString*>(y.constData());
+    return x.toString() == y.toString();
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // The model: rows are the grid's shown rows, columns its columns; the delegate paints.
@@ -993,13 +1040,15 @@ void Grid::Regroup() const
         const int cell = cells[size_t(level)];
         int i = first;
         while (i <= last) {
-            const QVariant v = cell >= 0 ? m_store[size_t(cell)]->Get(m_records[size_t(i)] - 1) : QVariant();
+            const QVariant* head =
+                cell >= 0 ? m_store[size_t(cell)]->Peek(m_records[size_t(i)] - 1) : nullptr;
+            const QVariant v = head ? *head : QVariant();
             const QString text = v.toString();
             int j = i;
             while (j + 1 <= last) {
-                const QVariant w =
-                    cell >= 0 ? m_store[size_t(cell)]->Get(m_records[size_t(j + 1)] - 1) : QVariant();
-                if (w.toString() != text)
+                const QVariant* w =
+                    cell >= 0 ? m_store[size_t(cell)]->Peek(m_records[size_t(j + 1)] - 1) : nullptr;
+                if (!SameGroupingValue(w, head))
                     break;
                 ++j;
             }
@@ -1335,7 +1384,7 @@ void Grid::SetStoreNumbers(int cell, const std::vector<int32_t>& values)
     // a change of the column makes stale is dropped once.
     ColumnStore& store = *m_store[size_t(cell)];
     for (size_t r = 0; r < values.size(); ++r)
-        store.Set(int(r), QVariant(values[r]));
+        store.Set(int(r), QVariant(int(values[r])));
     DropIndex(cell);
     for (GroupRun& run : m_runs)
         run.calcsValid = false;

@@ -422,6 +422,38 @@ TEST_F(GridTest, NestedGroupsAndGroupsWithoutFooters)
     EXPECT_EQ(g.View()->model()->rowCount(), 4);  // the second outer group stays open
 }
 
+TEST_F(GridTest, GroupingValuesAreOneGroupWhereTheirTextsAreEqual)
+{
+    ui::Grid& g = form.G;
+    g.AddColumn("id");
+    g.AddColumn("v");
+    // A number and its text, a cell never set and an empty text, texts apart only by case.
+    const std::vector<std::pair<QVariant, int>> cells = {
+        {QVariant(5), 1},         {QVariant(QStringLiteral("5")), 1}, {QVariant(), 2},
+        {QVariant(QString()), 2}, {QVariant(QStringLiteral("a")), 3}, {QVariant(QStringLiteral("A")), 4},
+        {QVariant(5.0), 5}};
+    g.SetRowCount(int(cells.size()));
+    for (size_t i = 0; i < cells.size(); ++i) {
+        g.SetStoreValue(int(i), 0, int(i) + 1);
+        if (cells[i].first.isValid())
+            g.SetStoreValue(int(i), 1, cells[i].first);
+    }
+    ui::GridGroupDef def;
+    def.columnKey = "v";
+    def.footer = false;
+    g.AddGroup(def);
+    // A header before each record that starts a group.
+    std::vector<int> kinds;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i == 0 || cells[i].second != cells[i - 1].second)
+            kinds.push_back(ui::sgGroupHeaderRow);
+        kinds.push_back(ui::sgRecordRow);
+    }
+    ASSERT_EQ(g.RowCount(), int(kinds.size()));
+    for (size_t i = 0; i < kinds.size(); ++i)
+        EXPECT_EQ(g.RowAt(int(i) + 1).kind, kinds[i]) << i;
+}
+
 TEST_F(GridTest, SortingByAColumnReordersRecordRows)
 {
     Fill({{"b", 2}, {"a", 10}, {"c", 1}});

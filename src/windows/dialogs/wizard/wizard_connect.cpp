@@ -83,6 +83,7 @@ void WizardForm::SetNetAddressList()
 
 void WizardForm::SetUpConnect()
 {
+    PrepareNetPages();
     NetCText1.SetText(OptionsModule().Net.NetUser);
     SetNetAddressList();
     const QString line = WizPic.Tag();

@@ -644,14 +644,9 @@ void WizardForm::LoadNetPages()
     NetCHelpLab.Move(120, kPageHeight - 300, kPageWidth - 240, 255);
     LogIcoPic.Move(kPageWidth - 600, 120 + 3.3 * row, 480, 480);
     LogIcoPic.SetBorderStyle(0);
-    LogIcoPic.SetPicture(
-        QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32).toImage());
     LogIcoPic.SetVisible(false);
     MakeLink(netSaveButt);
     MakeLink(NetCHelpLab);
-    netCCombo0.SetStyle(ui::vbComboDropdown);
-    netCCombo1.SetStyle(ui::vbComboDropdown);
-    FillPorts(netCCombo1);
     netCLab0.SetCaption(GetText(1980, 0));
     netCLab4.SetCaption(GetText(1866, 0));
     netCLab3.SetCaption(GetText(1980, 3));
@@ -662,8 +657,6 @@ void WizardForm::LoadNetPages()
 
     // Share: the port, the two options, the addresses, the links.
     place(netSLab0, netSPort, 120);
-    netSPort.SetStyle(ui::vbComboDropdown);
-    FillPorts(netSPort);
     netSCheck0.Move(120, 120 + 1.2 * row, kPageWidth - 240, 285);
     netSCheck1.Move(120, 120 + 2 * row, kPageWidth - 240, 285);
     netSIPsLab0.Move(120, 120 + 3 * row, kPageWidth - 240, 255);
@@ -678,6 +671,22 @@ void WizardForm::LoadNetPages()
     netSCheck1.SetCaption(GetText(1852, 2));
     NetSLinkLab0.SetCaption(GetText(2550, 3));
     NetSLinkLab1.SetCaption(GetText(2550, 2));
+}
+
+// Editable combo boxes and the pictures cost the start more than anything else of the two
+// pages, which most users never open; they are made once, before either page is first set up.
+void WizardForm::PrepareNetPages()
+{
+    if (m_netPagesReady)
+        return;
+    m_netPagesReady = true;
+    LogIcoPic.SetPicture(
+        QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32).toImage());
+    netCCombo0.SetStyle(ui::vbComboDropdown);
+    netCCombo1.SetStyle(ui::vbComboDropdown);
+    FillPorts(netCCombo1);
+    netSPort.SetStyle(ui::vbComboDropdown);
+    FillPorts(netSPort);
 }
 
 // --- template-or-manual choice ---

@@ -111,9 +111,10 @@ public:
     // The connect page (kind 6).
     ui::PictureBox NetCFrame{this, "NetCFrame"};
     ui::Label netCLab0{&NetCFrame, "netCLab", 0};
-    ui::ComboBox netCCombo0{&NetCFrame, "netCCombo", 0};
+    // Made editable when their page is first set up (PrepareNetPages), not at the start.
+    ui::ComboBox netCCombo0{&NetCFrame, "netCCombo", 0, ui::vbComboDropdownList};
     ui::Label netCLab4{&NetCFrame, "netCLab", 4};
-    ui::ComboBox netCCombo1{&NetCFrame, "netCCombo", 1};
+    ui::ComboBox netCCombo1{&NetCFrame, "netCCombo", 1, ui::vbComboDropdownList};
     ui::Label netCLab3{&NetCFrame, "netCLab", 3};
     ui::Label netCLab2{&NetCFrame, "netCLab", 2};
     ui::TextBox NetCText1{&NetCFrame, "NetCText", 1};
@@ -127,7 +128,7 @@ public:
     // The share page (kind 9).
     ui::PictureBox NetSFrame{this, "NetSFrame"};
     ui::Label netSLab0{&NetSFrame, "netSLab", 0};
-    ui::ComboBox netSPort{&NetSFrame, "netSPort"};
+    ui::ComboBox netSPort{&NetSFrame, "netSPort", -1, ui::vbComboDropdownList};
     ui::CheckBox netSCheck0{&NetSFrame, "netSCheck", 0};
     ui::CheckBox netSCheck1{&NetSFrame, "netSCheck", 1};
     ui::Label netSIPsLab0{&NetSFrame, "netSIPsLab", 0};
@@ -228,6 +229,9 @@ private:
     void PlaceWelcome(const WelcomeLayout& layout);
     void RunFinishShortcut(int& keyAscii);
     void LoadNetPages();
+    // What the connect and share pages need only when one of them is set up.
+    void PrepareNetPages();
+    bool m_netPagesReady = false;
     void SetNetAddressList();
     void SetUpConnect();
     bool FinishConnect();

@@ -78,6 +78,7 @@ QString CurrentUserName()
 
 void WizardForm::SetUpShare()
 {
+    PrepareNetPages();
     const QString& pars = Model().DatabaseNow.Params;
     netSCheck0.SetValue(CheckValue(GetPar(pars, QStringLiteral("net_backup"))));
     netSCheck1.SetValue(CheckValue(GetPar(pars, QStringLiteral("net_monitor"))));
