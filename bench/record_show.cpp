@@ -378,7 +378,9 @@ void ShowRecordAgainstBareWidgets(benchmark::State& state)
     constexpr int kTurn = 50;
     World& w = TheWorld();
     BareForm& form = TheBareForm();
-    size_t shown = 0, filled = 0;
+    // The floor reads records the program's turns have not read: both meet a first read of
+    // the file, instead of the floor taking the records the program has just kept.
+    size_t shown = 0, filled = w.Ids.size() / 2;
     benchfloor::Pair pair;
     for (auto _ : state)
         pair.Round(

@@ -210,6 +210,17 @@ void NoteRecordAvailabilityFromBody(int32_t recordID, const QByteArray& body, Fo
     NoteRecordFolder(recordID, folder, true, &levels);
 }
 
+void NoteReadRecordFolder(int32_t recordID, int32_t folder)
+{
+    if (NoOpenDatabase() || recordID < 1 || Model().ImportSourceOpen || RecordInfoOf(recordID) != -1)
+        return;
+    int32_t groupID = 0, userID = 0;
+    CurrentGroupLevel(groupID, userID);
+    if (groupID != 0 || userID != 0)
+        return;
+    NoteRecordFolder(recordID, folder, true);
+}
+
 void ForgetRecordVisibility(int32_t recordID)
 {
     if (recordID >= 1)

@@ -24,6 +24,9 @@ bool IsRecAvailable(int32_t recordID);
 // IsRecAvailable would find it, so that no second read of the file is needed; levels holds
 // the folders' levels over the caller's pass.
 void NoteRecordAvailabilityFromBody(int32_t recordID, const QByteArray& body, FolderLevelMemo& levels);
+// The same for a record a full-access user has just read whole from the file, of the folder
+// its body names; a user whose group levels the storage checks is asked the file as before.
+void NoteReadRecordFolder(int32_t recordID, int32_t folder);
 // Forget cached visibility: of one record, or of all (a folder's access options changed).
 void ForgetRecordVisibility(int32_t recordID);
 void ClearRecordVisibility();

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 #include "platform/vb/module_reset.h"
 
 namespace {
@@ -325,6 +326,8 @@ int32_t CurrentUserID()
 void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy)
 {
     RecordStoreState& s = State();
+    // Asked for this read alone, not for reads made on its way.
+    const bool notesAvailability = std::exchange(s.NotesAvailability, false);
     ModelState& m = Model();
     s.LastReadFailed = false;
     const bool foreign = m.ImportSourceOpen;
@@ -384,6 +387,14 @@ void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy)
     }
     int32_t tag = 0;
     ffIn4(tag);
+    // A read for showing reads no other element as a record: the availability check that
+    // follows it asks the file.
+    if (notesAvailability && tag != kRecordTag) {
+        MakeEmpty(record, id);
+        s.LastReadFailed = true;
+        ffReadElEnd();
+        return;
+    }
     // The packed image is made from the body's bytes where it can be, not encoded again from
     // the values just decoded from them.
     QByteArray image;
@@ -391,10 +402,18 @@ void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy)
     ffReadElEnd();
     if (!KeptAfterRead(record, id, whole) || foreign)
         return;
+    if (notesAvailability)
+        NoteReadRecordFolder(id, record.RootID);
     if (!image.isEmpty() && PackedSlotOf(id) < 0)
         StoreNewImage(id, std::move(image));
     else
         UpdatePackedRecord(record, false, -1);
+}
+
+void LoadRecordNotingAvailability(int32_t id, RecordData& record)
+{
+    State().NotesAvailability = true;
+    neLoadZqRec(id, record, false, false);
 }
 
 void LoadRecordFields(const std::vector<int32_t>& ids, int32_t count, const std::vector<int32_t>& wanted,

@@ -15,7 +15,8 @@ struct RecordStoreState {
     int32_t PackedCount = 0;                    // slots in use
     int64_t PackedBytes = 0;                    // running total of the images' sizes
     int32_t ReplacePosition = 0;
-    bool LastReadFailed = false;  // the last neLoadZqRec found nothing readable
+    bool LastReadFailed = false;     // the last neLoadZqRec found nothing readable
+    bool NotesAvailability = false;  // the next neLoadZqRec tells IsRecAvailable's memo
     // From this total on, old images are replaced in turn instead of adding new ones.
     int64_t PackedLimit = 128000000;
 };
@@ -25,6 +26,11 @@ void ResetRecordStore();
 
 // The record as the current user may see it.
 void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy);
+// neLoadZqRec (not reloaded, not copied) for a record about to be shown: a read from the file
+// also remembers whether a full-access user may see the record, as IsRecAvailable would find
+// it, so that no look-up of its own follows. An element that is no record is not read: the
+// record reads empty and LastReadFailed is set.
+void LoadRecordNotingAvailability(int32_t id, RecordData& record);
 // The records ids[0 .. count - 1] as neLoadZqRec gives them to the current user, but with
 // values only for the fields in wanted (ascending); every other value reads empty. For a
 // reader of a few values of many records: no record is decoded whole, and none is kept in

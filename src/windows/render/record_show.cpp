@@ -157,6 +157,13 @@ bool frSetRecord(int32_t recordID, bool keepGridRow, bool skipDisplay, bool keep
     if (m.RecordNow.ID != recordID) {
         if (!ConfirmCurrentRecord(false))
             return false;
+        // A record not asked about before is read first: its read tells whether the user may
+        // see it, instead of a look-up of its own in the file.
+        RecordData read;
+        const bool readFirst = !m.ImportSourceOpen && RecordInfoOf(recordID) == -1;
+        if (readFirst)
+            LoadRecordNotingAvailability(recordID, read);
+        const bool readWhole = readFirst && !RecordStoreModule().LastReadFailed && read.ID == recordID;
         if (!IsRecAvailable(recordID)) {
             ShowMessage(GetText(555, 1) + QString::number(recordID), 48, QString());
             frSetRoot(m.RootNow.ID, 0, false);
@@ -167,7 +174,10 @@ bool frSetRecord(int32_t recordID, bool keepGridRow, bool skipDisplay, bool keep
             frSetRoot(m.RootNow.ID, 0, false);
             return true;
         }
-        neLoadZqRec(recordID, m.RecordNow, false, false);
+        if (readWhole)
+            m.RecordNow = std::move(read);
+        else
+            neLoadZqRec(recordID, m.RecordNow, false, false);
         if (!paneHidden)
             RecordCacheGet(m.RecordNow, main ? main->CacheOwner() : SplashHost());
         const int32_t rootID = GetRecordRootID(m.RecordNow);

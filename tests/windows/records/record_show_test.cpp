@@ -5,6 +5,8 @@
 #include "windows/render/element_fill.h"
 #include "data/condition_builders.h"
 #include "data/script_variables.h"
+#include "engine/model/element_lookups.h"
+#include "engine/records/record_store.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -145,6 +147,27 @@ TEST_F(RecordShowTest, AnUnavailableRecordCountsAsShown)
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_TRUE(messages_[0].endsWith(QLatin1String("9999")));
     EXPECT_NE(Model().RecordNow.ID, 9999);
+}
+
+// A record shown for the first time is read once for both its values and whether it may be
+// shown; an element that is no record (its folder) is still refused, not read as one.
+TEST_F(RecordShowTest, AFirstShowReadsTheRecordAndRefusesAnElementThatIsNone)
+{
+    const int32_t formID = MakeForm();
+    const int32_t id = NewRecord(folder_, {{kText, "Ada"}, {kMemo, "two\r\nlines"}}, formID);
+    ForgetPackedRecord(id);
+    ClearRecordVisibility();
+    ASSERT_TRUE(Show(id));
+    EXPECT_EQ(Model().RecordNow.ID, id);
+    EXPECT_EQ(Host().SomeText(C(kText)).Text(), "Ada");
+    EXPECT_EQ(Host().SomeTextM(C(kMemo)).Text(), "two\r\nlines");
+    EXPECT_EQ(RecordInfoOf(id), 1);
+    messages_.clear();
+    EXPECT_TRUE(Show(folder_));
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].endsWith(QString::number(folder_)));
+    EXPECT_NE(Model().RecordNow.ID, folder_);
+    EXPECT_NE(RecordInfoOf(folder_), 1);
 }
 
 TEST(RecordHistory, KeepsTheLast64AndDropsTheForwardHistory)
