@@ -194,4 +194,20 @@ TEST_F(MainLife, TheCalculationErrorIndicatorClearsOnlyWhileShown)
     EXPECT_FALSE(MainWindow().ccErrPic.Visible());
 }
 
+TEST_F(MainLife, TheCalculationErrorBarIsDrawnWhenItShows)
+{
+    StartWithDatabase();
+    ui::PictureBox& bar = MainWindow().ccErrPic;
+    ASSERT_FALSE(bar.Visible());
+    ShowCalcErrorIndicator(true, QStringLiteral("Division by zero"));
+    ASSERT_TRUE(bar.Visible());
+    // Its red face, most of it around its title.
+    const QImage face = bar.Image().convertToFormat(QImage::Format_RGB32);
+    int red = 0;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            red += face.pixel(x, y) == qRgb(255, 100, 100) ? 1 : 0;
+    EXPECT_GT(red, face.width() * face.height() / 4) << face.width() << "x" << face.height();
+}
+
 }  // namespace

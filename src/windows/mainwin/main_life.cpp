@@ -77,6 +77,13 @@ void ShowCalcErrorIndicator(bool visible, const QString& message)
     if (!MainWindowLoaded())
         return;
     MainForm& w = MainWindow();
+    if (visible && !w.ccErrPic.Visible()) {
+        // Drawing leaves the bar's title in its tag; the message shown at a click stays.
+        const QString kept = w.ccErrPic.Tag();
+        DrawCalcErrorBar();
+        if (!kept.isEmpty())
+            w.ccErrPic.SetTag(kept);
+    }
     if (visible && !message.isEmpty())
         w.ccErrPic.SetTag(message);
     w.ccErrPic.SetVisible(visible);

@@ -23,6 +23,8 @@ void PrepareMainWindow();
 // The stored fonts on the folder tree, the record list and the sheet bar; the calculation-
 // error bar drawn; the folder view redrawn.
 void ApplyMainWindowFonts();
+// The calculation error bar's face, in the current fonts and texts.
+void DrawCalcErrorBar();
 // The current language's texts on the fixed captions.
 void ApplyMainFormTexts();
 // Prepares the main window for the database just loaded and clears NoDatabase.

@@ -132,10 +132,19 @@ void ApplyMainWindowFonts()
             if (w.mnuIm2->Exists(i))
                 (*w.mnuIm2)(i).SetVisible(false);
     RefreshRootView(false);
-    const double ty = Globals().TwipsY;
+    w.ccErrPic.SetHeight(24 * Globals().TwipsY);
+    // A hidden bar is drawn when it is shown: most starts never show it, and its first text
+    // would load its font.
+    if (w.ccErrPic.Visible())
+        DrawCalcErrorBar();
+}
+
+void DrawCalcErrorBar()
+{
+    if (!MainWindowLoaded())
+        return;
     const double tx = Globals().TwipsX;
-    ui::PictureBox& bar = w.ccErrPic;
-    bar.SetHeight(24 * ty);
+    ui::PictureBox& bar = MainWindow().ccErrPic;
     bar.SetAutoRedraw(true);
     int32_t top = 0;
     DrawRecordBar(bar, static_cast<int32_t>(std::lround(bar.Height())),

@@ -158,7 +158,16 @@ void DrawNotifyPanel()
     counter.SetMousePointer(v.CounterHighlighted ? 99 : 0);
     counter.SetVisible(true);
 
+    w.NotifyText.SetBackColor(kPanelColour);
+    w.NotifyText.SetText(v.Text);
+    w.NotifyLab(0).SetCaption(v.LinkText);
+    w.NotifyLab(0).SetVisible(!v.LinkText.isEmpty());
+
+    // A hidden panel's title waits until the panel is shown, which draws it anew: its bold
+    // font would otherwise be loaded at every start, where most starts never show it.
     ui::PictureBox& panel = w.NotifyPic;
+    if (!panel.Visible())
+        return;
     panel.SetAutoRedraw(true);
     panel.SetBackColor(kPanelColour);
     panel.Cls();
@@ -171,11 +180,6 @@ void DrawNotifyPanel()
     panel.Print(v.Title, false);
     titleFont.setBold(false);
     panel.SetFont(titleFont);
-
-    w.NotifyText.SetBackColor(kPanelColour);
-    w.NotifyText.SetText(v.Text);
-    w.NotifyLab(0).SetCaption(v.LinkText);
-    w.NotifyLab(0).SetVisible(!v.LinkText.isEmpty());
 }
 
 void NotifyLab_Click(int index)

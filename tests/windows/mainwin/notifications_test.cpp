@@ -59,6 +59,23 @@ TEST_F(NotificationsTest, ThePanelAndTheCounterFollowTheQueue)
     }
 }
 
+TEST_F(NotificationsTest, TheHiddenPanelsTitleIsDrawnWhenThePanelShows)
+{
+    ui::PictureBox& panel = w().NotifyPic;
+    ASSERT_FALSE(PanelShown());
+    Notify("first");
+    ASSERT_TRUE(PanelShown());
+    // The title's dark text on the panel's grey, in its first line.
+    const QImage image = panel.Image().convertToFormat(QImage::Format_RGB32);
+    const QRgb grey = qRgb(240, 240, 240);
+    int dark = 0;
+    for (int y = 3; y < 20 && y < image.height(); ++y)
+        for (int x = 5; x < 120 && x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_EQ(image.pixel(image.width() - 3, image.height() - 3), grey);
+    EXPECT_GT(dark, 0);
+}
+
 TEST_F(NotificationsTest, TitleCountsTheUnreadAndShowNextStepsToTheNextUnread)
 {
     Notify("one");
