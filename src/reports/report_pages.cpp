@@ -10,7 +10,6 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 
 namespace {
@@ -169,12 +168,7 @@ void ReportPages::Drop(int32_t p)
 
 void ReportPages::KeepSpares(draw::Recording& page)
 {
-    std::vector<std::shared_ptr<QTextLayout>> spare = page.ReleaseShaped();
-    if (m_spareLayouts.empty())
-        m_spareLayouts = std::move(spare);
-    else
-        m_spareLayouts.insert(m_spareLayouts.end(), std::make_move_iterator(spare.begin()),
-                              std::make_move_iterator(spare.end()));
+    page.ReleaseShaped(m_spareLayouts);
 }
 
 void ReportPages::Done(int32_t p)

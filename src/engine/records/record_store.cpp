@@ -323,11 +323,12 @@ int32_t CurrentUserID()
     return m.Users[static_cast<size_t>(m.UserIndexNow)].ID;
 }
 
-void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy)
+namespace {
+
+// neLoadZqRec; notesAvailability: as LoadRecordNotingAvailability.
+void LoadRecord(int32_t id, RecordData& record, bool reload, bool copy, bool notesAvailability)
 {
     RecordStoreState& s = State();
-    // Asked for this read alone, not for reads made on its way.
-    const bool notesAvailability = std::exchange(s.NotesAvailability, false);
     ModelState& m = Model();
     s.LastReadFailed = false;
     const bool foreign = m.ImportSourceOpen;
@@ -410,10 +411,16 @@ void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy)
         UpdatePackedRecord(record, false, -1);
 }
 
+}  // namespace
+
+void neLoadZqRec(int32_t id, RecordData& record, bool reload, bool copy)
+{
+    LoadRecord(id, record, reload, copy, false);
+}
+
 void LoadRecordNotingAvailability(int32_t id, RecordData& record)
 {
-    State().NotesAvailability = true;
-    neLoadZqRec(id, record, false, false);
+    LoadRecord(id, record, false, false, true);
 }
 
 void LoadRecordFields(const std::vector<int32_t>& ids, int32_t count, const std::vector<int32_t>& wanted,

@@ -15,8 +15,7 @@ struct RecordStoreState {
     int32_t PackedCount = 0;                    // slots in use
     int64_t PackedBytes = 0;                    // running total of the images' sizes
     int32_t ReplacePosition = 0;
-    bool LastReadFailed = false;     // the last neLoadZqRec found nothing readable
-    bool NotesAvailability = false;  // the next neLoadZqRec tells IsRecAvailable's memo
+    bool LastReadFailed = false;  // the last neLoadZqRec found nothing readable
     // From this total on, old images are replaced in turn instead of adding new ones.
     int64_t PackedLimit = 128000000;
 };

@@ -76,28 +76,36 @@ void Recording::DropShaped()
     m_shaped.shrink_to_fit();
 }
 
-std::vector<std::shared_ptr<QTextLayout>> Recording::ReleaseShaped()
+namespace {
+
+void AppendLayouts(std::vector<std::shared_ptr<QTextLayout>>& to,
+                   std::vector<std::shared_ptr<QTextLayout>>&& from)
 {
-    std::vector<std::shared_ptr<QTextLayout>> spare = std::move(m_spareLayouts);
-    m_spareLayouts.clear();
-    spare.reserve(spare.size() + m_shaped.size());
+    if (to.empty())
+        to = std::move(from);
+    else
+        to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    from.clear();
+}
+
+}  // namespace
+
+void Recording::ReleaseShaped(std::vector<std::shared_ptr<QTextLayout>>& into)
+{
+    AppendLayouts(into, std::move(m_spareLayouts));
+    into.reserve(into.size() + m_shaped.size());
     for (std::shared_ptr<const QTextLayout>& layout : m_shaped) {
         // The same text drawn twice holds one layout twice: it is given once, by its last hold.
         if (layout && layout.use_count() == 1)
-            spare.push_back(std::const_pointer_cast<QTextLayout>(std::move(layout)));
+            into.push_back(std::const_pointer_cast<QTextLayout>(std::move(layout)));
         layout.reset();
     }
     DropShaped();
-    return spare;
 }
 
 void Recording::GiveSpareLayouts(std::vector<std::shared_ptr<QTextLayout>> layouts)
 {
-    if (m_spareLayouts.empty())
-        m_spareLayouts = std::move(layouts);
-    else
-        m_spareLayouts.insert(m_spareLayouts.end(), std::make_move_iterator(layouts.begin()),
-                              std::make_move_iterator(layouts.end()));
+    AppendLayouts(m_spareLayouts, std::move(layouts));
 }
 
 std::shared_ptr<QTextLayout> Recording::TakeSpareLayout()

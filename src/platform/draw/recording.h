@@ -174,9 +174,9 @@ public:
     const QTextLayout* Shaped(const Primitive& p) const;
     // Lets the shaped texts go (they are a page's worth of layouts).
     void DropShaped();
-    // Lets the shaped texts go as layouts to shape other texts with: those that nothing else
-    // holds, with the spares this recording was given and did not use.
-    std::vector<std::shared_ptr<QTextLayout>> ReleaseShaped();
+    // Lets the shaped texts go into `into` as layouts to shape other texts with: those that
+    // nothing else holds, with the spares this recording was given and did not use.
+    void ReleaseShaped(std::vector<std::shared_ptr<QTextLayout>>& into);
     // Layouts another recording let go, to lay this one's texts out in: a page's few hundred
     // layouts made and freed at once cost the allocator the more, the more memory the process
     // holds (a long report's records).

@@ -106,10 +106,8 @@ struct Grid::ColumnStore {
     std::vector<std::unique_ptr<QVariant[]>> chunks;
     QVariant Get(int row) const
     {
-        const size_t c = size_t(row) >> kChunkBits;
-        if (row < 0 || c >= chunks.size() || !chunks[c])
-            return {};
-        return chunks[c][row & (kChunkSize - 1)];
+        const QVariant* v = Peek(row);
+        return v ? *v : QVariant();
     }
     // The value in its place, null where none was ever set: for readers of many rows that
     // need no copy of each.
