@@ -15,11 +15,14 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -33,8 +36,10 @@ public:
         const int dotsPerMeter = int(std::lround(dpi / 0.0254));
         m_device.setDotsPerMeterX(dotsPerMeter);
         m_device.setDotsPerMeterY(dotsPerMeter);
-        documentLayout()->setPaintDevice(&m_device);
     }
+    // A document with a layout lays out at every change, so it gets one only once read and
+    // found fit to lay out.
+    void LayOutOnDevice() { documentLayout()->setPaintDevice(&m_device); }
 
 protected:
     QVariant loadResource(int, const QUrl&) override { return QVariant(); }
@@ -101,6 +106,28 @@ Nesting NestingDepth(const QString& markup)
         }
     }
     return deepest;
+}
+
+// Whether the document holds tables in tables deeper than the limit. Cells outside any table
+// make tables of their own, each inside the last cell, so the markup alone does not tell.
+bool TablesTooDeep(QTextFrame* root)
+{
+    struct Open {
+        QTextFrame* Frame;
+        int Tables;
+    };
+    std::vector<Open> open{{root, 0}};
+    while (!open.empty()) {
+        const Open at = open.back();
+        open.pop_back();
+        for (QTextFrame* child : at.Frame->childFrames()) {
+            const int tables = at.Tables + (qobject_cast<QTextTable*>(child) ? 1 : 0);
+            if (tables > kRichTextTableNestingLimit)
+                return true;
+            open.push_back({child, tables});
+        }
+    }
+    return false;
 }
 
 // The text of markup without its tags, for markup that is not laid out.
@@ -191,9 +218,12 @@ std::shared_ptr<const QTextDocument> RichTextDocument(const QString& value, doub
         } else {
             read = draw::ReadRTF(QStringView(rich), *doc);
         }
+        if (read && TablesTooDeep(doc->rootFrame()))
+            read = false;
     }
     if (!read)
         doc->setPlainText(plain.left(kRichTextPlainLimit));
+    doc->LayOutOnDevice();
     doc->setTextWidth(width);
     doc->documentLayout()->documentSize();  // lays it out now, once
 

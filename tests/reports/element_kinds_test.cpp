@@ -719,6 +719,20 @@ TEST_F(RichText, MarkupTooLargeOrTooDeepPrintsThePlainText)
         RichTextDocument(Value(QStringLiteral("plain"), tables(kRichTextTableNestingLimit + 1)), 3000, 720)
             ->toPlainText(),
         QStringLiteral("plain"));
+    // Cells outside a table make tables of their own, each in the cell before.
+    auto cells = [](int levels) {
+        QString html = QStringLiteral("<html>");
+        for (int d = 0; d < levels; ++d)
+            html += QStringLiteral("<td>cell</tr>");
+        return html;
+    };
+    EXPECT_TRUE(RichTextDocument(Value(QStringLiteral("plain"), cells(kRichTextTableNestingLimit)), 3000, 720)
+                    ->toPlainText()
+                    .contains(QStringLiteral("cell")));
+    EXPECT_EQ(
+        RichTextDocument(Value(QStringLiteral("plain"), cells(kRichTextTableNestingLimit + 1)), 3000, 720)
+            ->toPlainText(),
+        QStringLiteral("plain"));
     // A run hands the markup alone; without a plain part, markup too large prints its text.
     EXPECT_EQ(RichTextDocument(QStringLiteral("<b>only</b> markup"), 3000, 720)->toPlainText(),
               QStringLiteral("only markup"));

@@ -5,6 +5,8 @@
 #include <QImage>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace scan {
@@ -25,6 +27,8 @@ BackendState& State()
 
 // A frame larger than the largest page in its deepest form is not a page.
 constexpr int64_t kMaxFrameBytes = kMaxScanPixels * 6;
+
+constexpr std::chrono::milliseconds kReaderStartGrace{200};
 
 }  // namespace
 
@@ -83,6 +87,10 @@ void ScanJob::Fail(int32_t status, const QString& error)
 {
     m_status = status;
     m_error = error;
+    // SANE's thread helper stops a backend's reader thread asynchronously. A reader stopped
+    // in its first allocation, just after the start, dies holding the allocator's lock and
+    // hangs the process; a device failing at once gives it that moment first.
+    std::this_thread::sleep_until(m_started + kReaderStartGrace);
     m_backend.Cancel(m_handle);
     m_done.store(true, std::memory_order_release);
 }
@@ -93,6 +101,7 @@ void ScanJob::Run()
     std::vector<unsigned char> buffer(256 * 1024);
     for (;;) {
         int32_t status = m_backend.Start(m_handle);
+        m_started = std::chrono::steady_clock::now();
         if (status != kScanGood)
             return Fail(m_cancelled ? kScanCancelled : status, m_backend.StatusText(status));
         ScanFrame frame;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -50,6 +51,7 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_done{false};
     std::atomic<bool> m_cancelled{false};
+    std::chrono::steady_clock::time_point m_started;
     bool m_saved = false;
     int32_t m_status = kScanGood;
     QString m_error;

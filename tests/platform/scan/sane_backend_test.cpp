@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 using namespace scan;
@@ -42,8 +45,18 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         // A backend that never answers fails the test instead of holding it for ever.
         EXPECT_TRUE(job->Done()) << "the scan did not end";
-        if (!job->Done())
+        if (!job->Done()) {
             job->Cancel();
+            t.restart();
+            while (!job->Done() && t.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            // A worker hung inside the backend cannot be joined; the run ends here instead.
+            if (!job->Done()) {
+                std::fprintf(stderr, "the scan's worker hangs after a cancel\n");
+                std::fflush(nullptr);
+                std::_Exit(1);
+            }
+        }
         job->Wait();
         return job;
     }
