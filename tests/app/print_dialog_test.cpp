@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -44,6 +45,15 @@ protected:
         PrinterForm& d = Dialog();
         d.PrintRecord = Model().RecordNow;
         d.Prepare(source, style, printNow);
+        return d;
+    }
+    // The dialog shown on the members, with a second style, "Dense", to choose.
+    PrinterForm& ShownWithTwoStyles()
+    {
+        MakeListStyle(formID, nameField, QStringLiteral("Dense"), 1500);
+        PrinterForm& d = Prepared(QStringLiteral("2"), styleID);
+        d.Show();
+        uitest::Pump();
         return d;
     }
     // The part of the page's image on the screen where neither the scroll bars nor the
@@ -306,27 +316,18 @@ TEST_F(PrintDialogTest, APageLargerThanTheAreaIsPaintedAsItComesIntoView)
     uitest::Click(d.ScPlusButt);
     uitest::Click(d.ScPlusButt);
     ASSERT_EQ(d.ZoomLevel, 4);
-    // An area that holds the whole page at 100 %: the whole page is painted.
-    SizeClient(d, d.PageImage.Width() + 3960 + 3000, d.PageImage.Height() + 4000);
-    uitest::Click(d.PageButt3);
-    uitest::Click(d.PageButt1);
-    uitest::Pump();
-    ASSERT_EQ(d.VScroll1.Max(), 0);
-    const QImage whole = d.PageImage.Image().copy();
-    QImage blank(whole.size(), whole.format());
-    blank.fill(Qt::white);
-    EXPECT_GT(Differing(whole, blank, whole.rect()), 0);
-
-    // A small area: the part shown is the whole page's, and less than the page was painted.
     SizeClient(d, 9000, 6000);
-    uitest::Click(d.PageButt3);
-    uitest::Click(d.PageButt1);
-    uitest::Pump();
+    // A small area: less than the page is painted. Each view is compared with the whole page
+    // at the end: painted whole first, the page would be shown from it.
     ASSERT_GT(d.VScroll1.Max(), 0);
     ASSERT_GT(d.HScroll1.Max(), 0);
-    EXPECT_EQ(Differing(d.PageImage.Image(), whole, ShownPart(d)), 0);
-    EXPECT_GT(Differing(d.PageImage.Image(), whole, whole.rect()), 0);
     EXPECT_EQ(StalePixels(d), 0);
+    struct Seen {
+        const char* what;
+        QImage image;
+        QRect shown;
+    };
+    std::vector<Seen> seen{{"the part shown first", d.PageImage.Image().copy(), ShownPart(d)}};
     // Scrolled down, then right, to the end: what comes into view is the whole page's.
     struct Step {
         const char* what;
@@ -341,9 +342,24 @@ TEST_F(PrintDialogTest, APageLargerThanTheAreaIsPaintedAsItComesIntoView)
     for (const Step& s : steps) {
         s.act();
         uitest::Pump();
-        EXPECT_EQ(Differing(d.PageImage.Image(), whole, ShownPart(d)), 0) << s.what;
+        seen.push_back({s.what, d.PageImage.Image().copy(), ShownPart(d)});
         EXPECT_EQ(StalePixels(d), 0) << s.what;
     }
+
+    // An area that holds the whole page at 100 %: the whole page is painted.
+    SizeClient(d, d.PageImage.Width() + 3960 + 3000, d.PageImage.Height() + 4000);
+    uitest::Click(d.PageButt3);
+    uitest::Click(d.PageButt1);
+    uitest::Pump();
+    ASSERT_EQ(d.VScroll1.Max(), 0);
+    const QImage whole = d.PageImage.Image().copy();
+    QImage blank(whole.size(), whole.format());
+    blank.fill(Qt::white);
+    EXPECT_GT(Differing(whole, blank, whole.rect()), 0);
+    EXPECT_EQ(StalePixels(d), 0);
+    EXPECT_GT(Differing(seen.front().image, whole, whole.rect()), 0) << "the first view painted only a part";
+    for (const Seen& s : seen)
+        EXPECT_EQ(Differing(s.image, whole, s.shown), 0) << s.what;
     d.Hide();
 }
 
@@ -352,10 +368,7 @@ TEST_F(PrintDialogTest, APageLargerThanTheAreaIsPaintedAsItComesIntoView)
 TEST_F(PrintDialogTest, AStyleChosenPaintsThePanelAndThenThePageOnce)
 {
     ASSERT_TRUE(StartInMembers(12));
-    MakeListStyle(formID, nameField, QStringLiteral("Dense"), 1500);
-    PrinterForm& d = Prepared(QStringLiteral("2"), styleID);
-    d.Show();
-    uitest::Pump();
+    PrinterForm& d = ShownWithTwoStyles();
     ASSERT_GE(d.TmpCombo.ListCount(), 2);
     struct Paints : QObject {
         std::map<const QObject*, int> count;
@@ -382,6 +395,84 @@ TEST_F(PrintDialogTest, AStyleChosenPaintsThePanelAndThenThePageOnce)
         page->removeEventFilter(&paints);
         d.PWPic.Widget()->removeEventFilter(&paints);
     }
+    d.Hide();
+}
+
+// A page that comes back as it was painted before (the same report built again, a style
+// chosen again, a zoom step back) is shown as it was painted; a page that changed in
+// anything it shows is painted anew.
+TEST_F(PrintDialogTest, APageShownBeforeIsKeptAndAChangedPageIsPaintedAgain)
+{
+    ASSERT_TRUE(StartInMembers(12));
+    PrinterForm& d = ShownWithTwoStyles();
+    ASSERT_GE(d.TmpCombo.ListCount(), 2);
+    ASSERT_EQ(d.TmpCombo.Text(), QStringLiteral("Members list"));
+    const QImage first = d.PageImage.Image().copy();
+    const QRect shown = ShownPart(d);
+    const QString painted = uitest::Capture(d, QStringLiteral("print_dialog_painted"));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool painted;
+        bool asFirst;  // the page shows as at first
+    };
+    const Step steps[] = {
+        {"built again", [&] { d.TmpCombo_Click(); }, false, true},
+        {"another style", [&] { uitest::ChooseItem(d.TmpCombo, 1); }, true, false},
+        {"the first style again", [&] { uitest::ChooseItem(d.TmpCombo, 0); }, false, true},
+        {"zoomed in", [&] { uitest::Click(d.ScPlusButt); }, true, false},
+        {"zoomed out again", [&] { uitest::Click(d.ScMinusButt); }, false, true},
+        {"the next page and back",
+         [&] {
+             uitest::Click(d.PageButt3);
+             uitest::Click(d.PageButt1);
+         },
+         true, true},
+        {"the template field typed and applied",
+         [&] {
+             uitest::Focus(d.addText(0));
+             uitest::PressKey(d.addText(0), 'A', kCtrl);
+             uitest::Type(d.addText(0), QStringLiteral("final"));
+             uitest::Click(d.addUpdateButt);
+         },
+         true, false},
+        {"the template field back as it was",
+         [&] {
+             uitest::PressKey(d.addText(0), 'A', kCtrl);
+             uitest::Type(d.addText(0), QStringLiteral("draft"));
+             uitest::Click(d.addUpdateButt);
+         },
+         false, true},
+    };
+    for (const Step& s : steps) {
+        const int64_t before = d.PagesPainted();
+        s.act();
+        uitest::Pump();
+        // The next page was painted, the first one only shown again.
+        EXPECT_EQ(d.PagesPainted() - before, s.painted ? 1 : 0) << s.what;
+        EXPECT_EQ(Differing(d.PageImage.Image(), first, ShownPart(d) & shown) == 0, s.asFirst) << s.what;
+        EXPECT_EQ(StalePixels(d), 0) << s.what;
+    }
+    // The preview showing the kept page looks as it did with the page painted (the text
+    // cursor stands in the template field now).
+    const QString kept = uitest::Capture(d, QStringLiteral("print_dialog_kept"));
+    QWidget* area = d.BackPic.Canvas();
+    const QRect preview(area->mapTo(area->window(), QPoint(0, 0)), area->size());
+    ASSERT_FALSE(preview.isEmpty());
+    EXPECT_EQ(QImage(kept).copy(preview), QImage(painted).copy(preview));
+    d.Hide();
+
+    // A record of the page changed by the user: the page is painted with the new name.
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Member 1"), nameElement));
+    ASSERT_TRUE(TypeOver(nameElement, QStringLiteral("Member One")));
+    const int64_t before = d.PagesPainted();
+    Prepared(QStringLiteral("2"), styleID).Show();
+    uitest::Pump();
+    ASSERT_EQ(d.TmpCombo.Text(), QStringLiteral("Members list"));
+    EXPECT_TRUE(d.Pages()->Page(0).FindText(QStringLiteral("Member One")));
+    EXPECT_EQ(d.PagesPainted() - before, 1);
+    EXPECT_GT(Differing(d.PageImage.Image(), first, ShownPart(d) & shown), 0);
+    EXPECT_EQ(StalePixels(d), 0);
     d.Hide();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/model/form_lookups.h"
 #include "engine/users/help_access.h"
 #include "engine/report_model/report_model.h"
+#include "platform/draw/page_content.h"
 #include "platform/draw/recording.h"
 #include "platform/draw/recording_part.h"
 #include "platform/print/printer.h"
@@ -35,6 +36,7 @@
 #include "startup/text_table.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSizeF>
@@ -784,11 +786,42 @@ QRect PrinterForm::ShownPagePart() const
 
 // The page painted straight into the box's own image at the size shown: no canvas of the
 // whole page at its printed size, no scaled copy, no picture copied in. Only what reaches
-// `part` is painted, and its pixels are those of the whole page.
+// `part` is painted, and its pixels are those of the whole page. A page kept from before
+// with the same content, zoom and size is shown as it was painted instead.
 void PrinterForm::PaintPreviewPage(const draw::Recording& rec, const QRect& part)
 {
-    const double zoom = (m_painted.zoom + 1) / 5.0;
     QImage& image = PageImage.ImageRef();
+    KeptPage want;
+    want.content = draw::PageContent(rec, 0);
+    want.zoom = m_painted.zoom;
+    want.pixels = m_pixels;
+    want.imageSize = image.size();
+    // System colours of the page are the palette's.
+    want.palette = QGuiApplication::palette().cacheKey();
+    const auto same =
+        std::find_if(m_kept.begin(), m_kept.end(), [&](const KeptPage& k) { return k.SameAs(want); });
+    if (same != m_kept.end() && same->part.contains(part)) {
+        std::rotate(m_kept.begin(), same, same + 1);
+        image = m_kept.front().image;
+        m_paintedPart = m_kept.front().part;
+        PageImage.UpdateUncovered({&HScroll1, &VScroll1});
+        return;
+    }
+    if (same != m_kept.end())
+        m_kept.erase(same);
+    if (!image.isDetached()) {
+        // Shared with a kept page: painted into an image of its own, the one of the page kept
+        // longest when the list is full (its memory is warm), else a new one.
+        QImage own;
+        if (m_kept.size() >= kKeptPages) {
+            own = std::move(m_kept.back().image);
+            m_kept.pop_back();
+        }
+        if (own.size() != image.size() || own.format() != image.format() || !own.isDetached())
+            own = QImage(image.size(), image.format());
+        image = std::move(own);
+    }
+    const double zoom = (m_painted.zoom + 1) / 5.0;
     image.fill(Qt::white);
     if (rec.Dpi() > 0) {
         QPainter painter(&image);
@@ -802,7 +835,13 @@ void PrinterForm::PaintPreviewPage(const draw::Recording& rec, const QRect& part
         else
             draw::PaintRecordingPart(painter, rec, 0, scale, part);
     }
+    ++m_pagesPainted;
     m_paintedPart = part;
+    want.image = image;
+    want.part = part;
+    m_kept.insert(m_kept.begin(), std::move(want));
+    if (m_kept.size() > kKeptPages)
+        m_kept.pop_back();
     // The scroll bars stand over the page and paint all of their area themselves.
     PageImage.UpdateUncovered({&HScroll1, &VScroll1});
 }

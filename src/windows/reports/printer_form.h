@@ -11,8 +11,10 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/window.h"
+#include "platform/draw/page_content.h"
 #include "reports/report_pages.h"
 
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -21,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class PrinterForm : public ui::Window {
 public:
@@ -134,6 +137,8 @@ public:
     int32_t PageCount() const;
     // Shows the first time in a program run over the main window; later where the user put it.
     static bool& CenteredOnce();
+    // How many times a page was painted into the preview (for tests of the kept pages).
+    int64_t PagesPainted() const { return m_pagesPainted; }
 
     void Form_Resize() override;
 
@@ -169,6 +174,25 @@ private:
     // The page image's size and the part of it that holds the painted page (null: none).
     QSize m_pixels;
     QRect m_paintedPart;
+    // Pages painted last, each with all that decides its pixels: a page that comes back the
+    // same (a user trying styles in turn, the same report built again) is shown from here.
+    struct KeptPage {
+        draw::PageContent content;
+        int16_t zoom = -1;
+        QSize pixels;
+        QSize imageSize;
+        qint64 palette = 0;
+        QImage image;
+        QRect part;  // what of the image is painted
+        bool SameAs(const KeptPage& o) const
+        {
+            return zoom == o.zoom && pixels == o.pixels && imageSize == o.imageSize && palette == o.palette &&
+                   content == o.content;
+        }
+    };
+    static constexpr size_t kKeptPages = 4;
+    std::vector<KeptPage> m_kept;  // used last first
+    int64_t m_pagesPainted = 0;
     // What the printer box and the template frame were last drawn for: each build lays the
     // dialog out again, and an unchanged box is not drawn anew.
     QString m_printerInfoDrawn;
