@@ -34,11 +34,21 @@ QImage Picture(QRgb corner)
     return pic;
 }
 
-// The sample drawn on a recording of its own, a second page after it.
-void Record(Recording& rec, const Changes& c)
+// The sample drawn on a recording of its own (after a page in other fonts and clips when
+// asked), a second page after it.
+void Record(Recording& rec, const Changes& c, bool pageBefore = false)
 {
     DC dc;
     dc.SetRecording(&rec);
+    if (pageBefore) {
+        Font other;
+        other.size = 20;
+        dc.SelectFont(other);
+        dc.IntersectClipRect(5, 5, 50, 50);
+        dc.TextOut(10, 10, QStringLiteral("Preface"));
+        dc.SelectClipRgn(nullptr);
+        rec.NextPage();
+    }
     rec.SetPageGeometry(QSize(200, 100), c.dpi);
     Font f;
     f.name = QStringLiteral("DejaVu Serif");
@@ -50,6 +60,11 @@ void Record(Recording& rec, const Changes& c)
     if (c.clipped)
         dc.IntersectClipRect(0, 0, 150, 90);
     dc.TextOut(10, 20, c.title);
+    // A second text in the other weight.
+    Font second = f;
+    second.SetBold(!c.bold);
+    dc.SelectFont(second);
+    dc.TextOut(10, 40, QStringLiteral("Subtitle"));
     dc.MoveTo(0, 50);
     dc.LineTo(c.lineEnd, 50);
     dc.FillRgn(CreateEllipticRgn(30, 60, c.regionRight, 80), CreateSolidBrush(RGB(1, 2, 3)));
@@ -58,11 +73,11 @@ void Record(Recording& rec, const Changes& c)
     dc.TextOut(0, 0, QStringLiteral("Page two"));
 }
 
-PageContent ContentOf(const Changes& c, int page = 0)
+PageContent ContentOf(const Changes& c, int page = 0, bool pageBefore = false)
 {
     Recording rec;
-    Record(rec, c);
-    return PageContent(rec, page);
+    Record(rec, c, pageBefore);
+    return PageContent(rec, pageBefore ? page + 1 : page);
 }
 
 TEST(PageContent, TheSameDrawingRecordedAgainHasTheSameContent)
@@ -71,6 +86,8 @@ TEST(PageContent, TheSameDrawingRecordedAgainHasTheSameContent)
     EXPECT_TRUE(ContentOf(Changes()) == ContentOf(Changes()));
     EXPECT_TRUE(ContentOf(Changes(), 1) == ContentOf(Changes(), 1));
     EXPECT_FALSE(ContentOf(Changes(), 0) == ContentOf(Changes(), 1));
+    // Fonts and clips numbered otherwise in a recording that holds a page before.
+    EXPECT_TRUE(ContentOf(Changes(), 0, true) == ContentOf(Changes()));
 }
 
 TEST(PageContent, AnyInputOfThePaintChangedMakesItDiffer)
@@ -81,7 +98,7 @@ TEST(PageContent, AnyInputOfThePaintChangedMakesItDiffer)
     };
     const Case cases[] = {
         {"a text", [](Changes& c) { c.title = QStringLiteral("Titlf"); }},
-        {"a font", [](Changes& c) { c.bold = false; }},
+        {"the fonts of two texts swapped", [](Changes& c) { c.bold = false; }},
         {"a text colour", [](Changes& c) { c.textColor = RGB(0, 0, 129); }},
         {"a line's end by a pixel", [](Changes& c) { c.lineEnd = 101; }},
         {"a pixel of a picture", [](Changes& c) { c.pixel = qRgb(0, 0, 1); }},
