@@ -122,6 +122,7 @@ void BM_DialogBuild(benchmark::State& state)
 {
     PrinterForm& d = ShownDialog(int(state.range(0)));
     for (auto _ : state) {
+        d.ForgetPaintedPages();
         d.TmpCombo_Click();
         Shown();
     }
@@ -154,12 +155,16 @@ void BM_HeadlessBuild(benchmark::State& state)
         HeadlessBuild();
 }
 
-// (c) both in one loop (ratio_to_floor, goal 1.3).
+// (c) both in one loop (ratio_to_floor, goal 1.3): the page painted as at a first build, or
+// (again = 1) the same style chosen again, its page shown as painted the time before.
 void BM_DialogBuildAgainstHeadless(benchmark::State& state)
 {
     PrinterForm& d = ShownDialog(int(state.range(0)));
+    const bool again = state.range(1) != 0;
     benchfloor::Pair pair;
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (!again)
+            d.ForgetPaintedPages();
         pair.Round(
             state,
             [&] {
@@ -167,11 +172,15 @@ void BM_DialogBuildAgainstHeadless(benchmark::State& state)
                 Shown();
             },
             HeadlessBuild);
+    }
     pair.Report(state, 1.3);
 }
 BENCHMARK(BM_DialogBuildAgainstHeadless)
-    ->Arg(1000)
-    ->Arg(10000)
+    ->ArgNames({"records", "again"})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
     ->Iterations(100)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -237,6 +246,7 @@ void BM_PreviewPageOne(benchmark::State& state)
         Renderer().CurrentPage = 1;
         d.RenderPreviewPage();
         d.Pages()->Drop(0);
+        d.ForgetPaintedPages();
         Shown();
         pair.Round(
             state,

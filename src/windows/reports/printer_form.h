@@ -139,6 +139,8 @@ public:
     static bool& CenteredOnce();
     // How many times a page was painted into the preview (for tests of the kept pages).
     int64_t PagesPainted() const { return m_pagesPainted; }
+    // The pages kept from before are let go: the next page shown is painted as at a first show.
+    void ForgetPaintedPages() { m_kept.clear(); }
 
     void Form_Resize() override;
 
