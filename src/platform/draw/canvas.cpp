@@ -316,7 +316,7 @@ void Canvas::Print(const QString& text, bool newline)
     m_dc->SetBkMode(m_fontTransparent ? TRANSPARENT : OPAQUE);
     const unsigned int oldAlign = m_dc->SetTextAlign(TA_LEFT | TA_TOP);
     // Most texts are one line: printed without being split.
-    const QStringList lines = text.contains(QLatin1String("\r\n")) ? Lines(text) : QStringList();
+    const QStringList lines = text.contains(u"\r\n") ? Lines(text) : QStringList();
     const qsizetype count = lines.isEmpty() ? 1 : lines.size();
     for (qsizetype i = 0; i < count; ++i) {
         const QString& line = lines.isEmpty() ? text : lines[i];
@@ -338,7 +338,7 @@ double Canvas::TextWidth(const QString& text) const
     m_dc->SelectFont(m_font);
     int widest = 0;
     // Most texts are one line: measured without being split.
-    if (!text.contains(QLatin1String("\r\n")))
+    if (!text.contains(u"\r\n"))
         widest = m_dc->GetTextExtent(text).width();
     else
         for (const QString& l : Lines(text))
@@ -351,7 +351,8 @@ double Canvas::TextHeight(const QString& text) const
     if (!m_dc)
         return 0;
     m_dc->SelectFont(m_font);
-    const int lines = text.isEmpty() ? 1 : int(text.count(QLatin1String("\r\n"))) + 1;
+    // Counted against a UTF-16 needle: a Latin-1 one is converted on every call.
+    const int lines = text.isEmpty() ? 1 : int(text.count(u"\r\n")) + 1;
     return lines * m_dc->GetTextMetrics().height * TwipsPerPixelY() / UnitY(*this, m_scaleMode, m_userHeight);
 }
 

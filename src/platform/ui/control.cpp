@@ -328,14 +328,16 @@ void Control::Move(double left, double top, double width, double height)
 void Control::SetVisible(bool v)
 {
     m_visible = v;
-    if (m_widget)
+    // Rules set the same state on every record shown: Qt is told only of a change, and of a
+    // state it was never told explicitly (a child shows with its parent unless hidden).
+    if (m_widget && (!m_widget->testAttribute(Qt::WA_WState_ExplicitShowHide) || m_widget->isHidden() == v))
         m_widget->setVisible(v);
 }
 
 void Control::SetEnabled(bool v)
 {
     m_enabled = v;
-    if (m_widget)
+    if (m_widget && (m_widget->testAttribute(Qt::WA_ForceDisabled) == v || m_widget->isEnabled() != v))
         m_widget->setEnabled(v);
 }
 

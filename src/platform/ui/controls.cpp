@@ -18,6 +18,7 @@
 #include <QStandardItemModel>
 #include <QTextBlock>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ui {
@@ -326,14 +327,20 @@ void TextBox::SetText(const QString& v)
 {
     if (v == m_lastText)
         return;
+    // A memo's document gives back a text of plain printable characters as it was given:
+    // reading it back is skipped for those.
+    bool kept = false;
     {
         ProgrammaticChange guard(m_programmatic);
-        if (m_plain)
-            m_plain->setPlainText(QString(v).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-        else
+        if (m_plain) {
+            kept = std::all_of(v.cbegin(), v.cend(),
+                               [](QChar ch) { return ch.unicode() >= 0x20 && ch.unicode() < 0x7f; });
+            m_plain->setPlainText(kept ? v : QString(v).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        } else {
             m_line->setText(v);
+        }
     }
-    const QString now = RawText();
+    const QString now = kept ? v : RawText();
     if (now == m_lastText)
         return;
     m_lastText = now;
@@ -798,9 +805,11 @@ void ComboBox::SetList(int i, const QString& v)
 {
     CheckIndex(i);
     ProgrammaticChange guard(m_programmatic);
-    const QString keep = m_combo->isEditable() ? m_combo->currentText() : QString();
+    // Only another entry's new text leaves the edit line to be put back.
+    const bool keepEdit = m_combo->isEditable() && i != m_combo->currentIndex();
+    const QString keep = keepEdit ? m_combo->currentText() : QString();
     m_combo->setItemText(i, v);
-    if (m_combo->isEditable() && i != m_combo->currentIndex())
+    if (keepEdit)
         m_combo->setEditText(keep);
     m_lastText = Text();
 }

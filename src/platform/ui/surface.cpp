@@ -17,6 +17,7 @@ void CanvasWidget::paintEvent(QPaintEvent* e)
 {
     if (!m_surface)
         return;
+    m_surface->m_updateAsked = false;
     QPainter p(this);
     p.drawImage(e->rect().topLeft(), m_surface->Image(), e->rect());
 }
@@ -225,8 +226,11 @@ void Surface::Touch()
 
 void Surface::UpdateCanvas()
 {
-    if (m_canvas)
+    // Each drawing call asks for the whole canvas: one ask stands until it is painted.
+    if (m_canvas && !m_updateAsked) {
+        m_updateAsked = true;
         m_canvas->update();
+    }
 }
 
 }  // namespace ui

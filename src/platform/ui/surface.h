@@ -177,7 +177,11 @@ protected:
     virtual QFont SurfaceFont() const = 0;
     virtual Color SurfaceForeColor() const = 0;
     virtual Color SurfaceBackColor() const = 0;
-    void AttachCanvas(CanvasWidget* canvas) { m_canvas = canvas; }
+    void AttachCanvas(CanvasWidget* canvas)
+    {
+        m_canvas = canvas;
+        m_updateAsked = false;
+    }
     // The canvas changed size: the image follows, keeping what was drawn where it still fits.
     // The image is made again only when it is next used (drawn on, read or shown), so a
     // window laid out several times before that pays for one image.
@@ -223,6 +227,8 @@ private:
     draw::DC m_dc;
     mutable Drawer m_draw{this};
     bool m_autoRedraw = false;
+    // An update of the canvas is asked and not yet painted.
+    bool m_updateAsked = false;
     // While stale, the image is not yet the size m_want; m_kept is the part of it (from the
     // top left) that survives, m_staleColor the colour the rest is filled with.
     bool m_stale = false;

@@ -422,10 +422,15 @@ void DrawButtonElement(FormHost& host, ui::PictureBox& face, int16_t controlInde
                 Model().Forms[host.FormFormI].Elements.at(static_cast<size_t>(drawing.Element));
             // The lines through one painter, not one opened for each.
             const draw::DC::HeldPainter held(face.hDC());
-            const QStringList lines = face.Tag().split(QStringLiteral("\r\n"));
+            // Most faces show one line: drawn without splitting it.
+            const QString& tag = face.Tag();
+            const QStringList lines =
+                tag.contains(u"\r\n") ? tag.split(QStringLiteral("\r\n")) : QStringList();
+            const qsizetype count = lines.isEmpty() ? 1 : lines.size();
             const double lineH = face.TextHeight(QStringLiteral("Ag"));
-            double y = std::max(0.0, (h - lineH * lines.size()) / 2);
-            for (const QString& line : lines) {
+            double y = std::max(0.0, (h - lineH * count) / 2);
+            for (qsizetype n = 0; n < count; ++n) {
+                const QString& line = lines.isEmpty() ? tag : lines[n];
                 // A line's width is measured only where it places the line.
                 double x = inset + 2 * Globals().TwipsX;
                 if (el.Alignment == ui::vbRightJustify)

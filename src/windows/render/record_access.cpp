@@ -107,7 +107,6 @@ void SetElementLocked(FormHost& host, RecordData& /*record*/, int16_t elementInd
     ui::Control* control = GetElementControl(host, elementIndex);
     if (!control)
         return;
-    const int16_t c = GetElementControlIndex(f, el.Kind, elementIndex);
     const bool greyed = RecordAccessModule().TextLockStyle != 0;
     auto lockText = [&](ui::TextBox& box, bool l) {
         if (greyed) {
@@ -119,11 +118,12 @@ void SetElementLocked(FormHost& host, RecordData& /*record*/, int16_t elementInd
         }
     };
     switch (el.Kind) {
+    // The control found is the box itself: it is not looked up again in its array.
     case kElementText:
-        lockText(host.SomeText(c), locked || (el.ValueType == 2 && el.StaticFormula == 1));
+        lockText(static_cast<ui::TextBox&>(*control), locked || (el.ValueType == 2 && el.StaticFormula == 1));
         break;
     case kElementMultiText:
-        lockText(host.SomeTextM(c), locked);
+        lockText(static_cast<ui::TextBox&>(*control), locked);
         break;
     case kElementCombo:
     case kElementFlag:
@@ -131,11 +131,13 @@ void SetElementLocked(FormHost& host, RecordData& /*record*/, int16_t elementInd
     case kElementActionButton:
         control->SetEnabled(!locked);
         break;
-    case kElementRichText:
+    case kElementRichText: {
+        const int16_t c = GetElementControlIndex(f, el.Kind, elementIndex);
         host.SomeRTF(c).SetLocked(locked);
         if (RecordShowCalls().EnableRTFToolbar)
             RecordShowCalls().EnableRTFToolbar(host, c, !locked);
         break;
+    }
     default:
         break;
     }

@@ -277,3 +277,132 @@ TEST_F(ControlWidgets, MembersUnloadedFromAShownWindowLeaveItRepainting)
 }
 
 }  // namespace
+
+namespace {
+
+// A memo shows each text as its document holds it and reports one change for each new text,
+// none for the same text again.
+TEST_F(ControlWidgets, AMemoGivenATextHoldsWhatItsDocumentShowsAndChangesOnce)
+{
+    struct Case {
+        const char* name;
+        QString set;
+        QString text;   // Text() afterwards
+        QString shown;  // the document's text
+    };
+    const Case cases[] = {
+        {"plain", "value 12 (x)", "value 12 (x)", "value 12 (x)"},
+        {"lines", "one\r\ntwo", "one\r\ntwo", "one\ntwo"},
+        {"tab", "a\tb", "a\tb", "a\tb"},
+        {"accented", QString::fromUtf8("caf\xc3\xa9"), QString::fromUtf8("caf\xc3\xa9"),
+         QString::fromUtf8("caf\xc3\xa9")},
+        {"empty", "", "", ""},
+    };
+    ui::TextBox& box = form.SomeText(0);
+    box.SetMultiLine(true);
+    box.SetText("before");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.log.clear();
+        box.SetText(c.set);
+        EXPECT_EQ(box.Text(), c.text);
+        EXPECT_EQ(box.PlainEdit()->toPlainText(), c.shown);
+        EXPECT_EQ(form.log, QStringList{"SomeText_Change:0"});
+        form.log.clear();
+        box.SetText(c.set);
+        EXPECT_TRUE(form.log.isEmpty());
+        box.SetText("between");
+    }
+}
+
+// Setting a control's state again leaves its widget as it is; a state a hidden parent keeps
+// from showing shows with the parent.
+TEST_F(ControlWidgets, VisibleAndEnabledSetAgainOrUnderAHiddenParentEndAsSet)
+{
+    ui::TextBox& box = form.SomeText(0);
+    QWidget* w = box.Widget();
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        bool visible, enabled;
+    };
+    const std::vector<Case> cases = {
+        {"hidden twice",
+         [&] {
+             box.SetVisible(false);
+             box.SetVisible(false);
+         },
+         false, true},
+        {"shown again",
+         [&] {
+             box.SetVisible(true);
+             box.SetVisible(true);
+         },
+         true, true},
+        {"disabled twice",
+         [&] {
+             box.SetEnabled(false);
+             box.SetEnabled(false);
+         },
+         true, false},
+        {"enabled again",
+         [&] {
+             box.SetEnabled(true);
+             box.SetEnabled(true);
+         },
+         true, true},
+        {"set while the window is hidden",
+         [&] {
+             form.Hide();
+             box.SetVisible(false);
+             box.SetVisible(true);
+             box.SetEnabled(false);
+             form.Show();
+             uitest::Pump();
+         },
+         true, false},
+        {"enabled under a disabled window",
+         [&] {
+             form.SetEnabled(false);
+             box.SetEnabled(true);
+             form.SetEnabled(true);
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set();
+        EXPECT_EQ(box.Visible(), c.visible);
+        EXPECT_EQ(w->isVisible(), c.visible);
+        EXPECT_EQ(box.Enabled(), c.enabled);
+        EXPECT_EQ(w->isEnabled(), c.enabled);
+    }
+}
+
+// An editable combo's entry given a new text: the edit line shows it where that entry is the
+// one chosen, and keeps what it showed where another entry is.
+TEST_F(ControlWidgets, AnEditableCombosEntryGivenATextShowsItOnlyWhereItIsChosen)
+{
+    ui::ComboBox& combo = form.SomeCombo(0);
+    combo.AddItem("one");
+    combo.AddItem("two");
+    combo.AddItem("three");
+    combo.SetListIndex(1);
+    struct Case {
+        int entry;
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, "second", "second"}, {0, "first", "second"}, {2, "last", "second"}, {1, "two", "two"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        combo.SetList(c.entry, c.text);
+        EXPECT_EQ(combo.List(c.entry), c.text);
+        EXPECT_EQ(combo.Text(), c.shown);
+        EXPECT_EQ(static_cast<QComboBox*>(combo.Widget())->currentText(), c.shown);
+        EXPECT_EQ(combo.ListIndex(), 1);
+    }
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QPalette>
+#include <functional>
 #include <QApplication>
 
 namespace {
@@ -270,6 +271,41 @@ TEST_F(Drawing, WindowSurfaceDrawsTooAndReadsBack)
     logo.fill(QColor(200, 200, 200));
     form.PaintPicture(logo, 0, 0, form.ScaleWidth(), form.ScaleHeight());
     EXPECT_EQ(form.Point(150, 150), ui::RGB(200, 200, 200));
+}
+
+// A drawing asks the canvas to be painted once, however many calls it takes; each drawing
+// after that paint is painted again, the last one too.
+TEST_F(Drawing, EveryDrawingAfterAPaintIsPaintedAgain)
+{
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    ui::PictureBox& p = form.Pic;
+    p.ClientWidget()->installEventFilter(&counter);
+    uitest::Pump();
+    const std::vector<std::function<void()>> drawings = {
+        [&] { p.Line(0, 0, 600, 600, ui::RGB(255, 0, 0), ui::LineBoxFilled); },
+        [&] {
+            p.Cls();
+            p.Print("one");
+            p.Print("two");
+        },
+        [&] { p.PSet(30, 30, ui::RGB(0, 0, 255)); },
+    };
+    for (size_t i = 0; i < drawings.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int before = counter.paints;
+        drawings[i]();
+        uitest::Pump();
+        EXPECT_GT(counter.paints, before);
+    }
+    p.ClientWidget()->removeEventFilter(&counter);
 }
 
 TEST(Colors, OriginalValuesAndSystemColours)
