@@ -2,6 +2,7 @@
 
 #include "common/number_text.h"
 #include "common/system_helpers.h"
+#include "platform/draw/picture.h"
 #include "platform/ui/control.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menu.h"
@@ -10,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QIcon>
+#include <QPixmap>
 #include <QWidget>
 
 #include <cerrno>
@@ -33,8 +35,11 @@ void SetWindowIcon(QWidget* window, const QString& name, bool alsoOwner)
         return;
     const QString path = Globals().AppPath + QStringLiteral("icons/") + name + QStringLiteral(".png");
     QIcon icon;
+    // Read as the program reads its pictures: Qt's icon reader asks every image plugin
+    // first, and so loads them all at the first start.
     if (QFileInfo::exists(path))
-        icon = QIcon(path);
+        if (const QImage picture = draw::LoadPicture(path); !picture.isNull())
+            icon = QIcon(QPixmap::fromImage(picture));
     if (icon.isNull()) {
         // Shown directly: the message wrapper may be silenced, a missing icon must be seen.
         ui::MsgBox(QStringLiteral("Error in SetIcon calling LoadImage for large icon, ") +

@@ -361,9 +361,7 @@ void FillRTFFontList(ui::Window& window)
     GiveButtons(b);
     ForgetDrawnBoxes();
     b.FontName->Clear();
-    for (const QString& family : QFontDatabase::families())
-        b.FontName->AddItem(family);
-    b.FontName->AddItem(QStringLiteral("-"));
+    b.FontName->AddItems(QFontDatabase::families() << QStringLiteral("-"), {});
     LayoutRTFBox(window);
 }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -170,6 +171,11 @@ TEST(SystemHelpers, WindowIconsFromTheProgramFolder)
     const qint64 ownerIcon = owner.windowIcon().cacheKey();
     SetWindowIcon(&child, QStringLiteral("ML"), false);
     EXPECT_FALSE(child.windowIcon().isNull());
+    // The icon holds the file's picture at its own size.
+    const QImage file(Globals().AppPath + QStringLiteral("icons/ML.png"));
+    ASSERT_FALSE(file.isNull());
+    EXPECT_EQ(child.windowIcon().pixmap(file.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+              file.convertToFormat(QImage::Format_ARGB32));
     EXPECT_EQ(owner.windowIcon().cacheKey(), ownerIcon);  // only the given window
     SetWindowIcon(&child, QStringLiteral("M"), true);
     EXPECT_FALSE(owner.windowIcon().isNull());

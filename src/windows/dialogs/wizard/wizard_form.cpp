@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QDesktopServices>
+#include <QIcon>
 #include <QStyle>
 #include <QUrl>
 
@@ -96,8 +97,17 @@ constexpr double kButtonHeight = 375;
 
 constexpr int kEnter = 13;
 
-QImage StandardIcon(QStyle::StandardPixmap which)
+// Without a desktop icon theme the style's icon is Qt's own picture of it: read that as the
+// program reads its pictures, since the style's reader asks every image plugin first and so
+// loads them all at the first start.
+QImage StandardIcon(QStyle::StandardPixmap which, const QString& builtIn)
 {
+    if (QIcon::themeName().isEmpty()) {
+        const QImage own =
+            draw::LoadPicture(QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + builtIn);
+        if (own.width() == 16 && own.height() == 16)
+            return own.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
     return QApplication::style()->standardIcon(which).pixmap(16, 16).toImage();
 }
 
@@ -209,8 +219,9 @@ void WizardForm::Form_Load()
     ClearFilesLab.SetAlignment(ui::vbRightJustify);
     ClearFilesLab.SetMousePointer(ui::vbArrow);
     m_icons.SetImageSize(16, 16);
-    m_icons.Add(QStringLiteral("open"), StandardIcon(QStyle::SP_DirOpenIcon));
-    m_icons.Add(QStringLiteral("filekrx"), StandardIcon(QStyle::SP_FileIcon));
+    m_icons.Add(QStringLiteral("open"),
+                StandardIcon(QStyle::SP_DirOpenIcon, QStringLiteral("diropen-16.png")));
+    m_icons.Add(QStringLiteral("filekrx"), StandardIcon(QStyle::SP_FileIcon, QStringLiteral("file-16.png")));
     WelcomeFiles2.SetView(ui::lvwReport);
     WelcomeFiles2.SetHideColumnHeaders(true);
     WelcomeFiles2.AddColumn(QString(), 4500);
