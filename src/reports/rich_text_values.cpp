@@ -67,15 +67,10 @@ bool IsVoidTag(QStringView name)
 }
 
 // How deep the markup's elements nest (closing tags counted back, elements that need no
-// closing tag left out), and how deep its tables nest.
-struct Nesting {
-    int Elements = 0;
-    int Tables = 0;
-};
-Nesting NestingDepth(const QString& markup)
+// closing tag left out). Tables are counted in the document read, where the parser made them.
+int NestingDepth(const QString& markup)
 {
-    Nesting deepest;
-    int depth = 0, tables = 0;
+    int deepest = 0, depth = 0;
     const qsizetype n = markup.size();
     for (qsizetype i = 0; i + 1 < n; ++i) {
         if (markup[i] != QLatin1Char('<'))
@@ -94,16 +89,10 @@ Nesting NestingDepth(const QString& markup)
         i = close;
         if (IsVoidTag(name) || selfClosing)
             continue;
-        const bool table = name.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0;
-        if (closing) {
+        if (closing)
             depth = std::max(0, depth - 1);
-            if (table)
-                tables = std::max(0, tables - 1);
-        } else {
-            deepest.Elements = std::max(deepest.Elements, ++depth);
-            if (table)
-                deepest.Tables = std::max(deepest.Tables, ++tables);
-        }
+        else
+            deepest = std::max(deepest, ++depth);
     }
     return deepest;
 }
@@ -210,8 +199,7 @@ std::shared_ptr<const QTextDocument> RichTextDocument(const QString& value, doub
     if (rich.size() <= (html ? kRichTextMarkupLimit : kRichTextRtfLimit)) {
         if (html) {
             // HTML too deep to lay out safely prints as its plain text.
-            const Nesting nesting = NestingDepth(rich);
-            if (nesting.Elements <= kRichTextNestingLimit && nesting.Tables <= kRichTextTableNestingLimit) {
+            if (NestingDepth(rich) <= kRichTextNestingLimit) {
                 draw::ReadRichHtml(rich, *doc);
                 read = true;
             }
