@@ -15,8 +15,6 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextCursor>
-#include <QTextFrame>
-#include <QTextTable>
 
 #include <algorithm>
 #include <cmath>
@@ -55,69 +53,6 @@ struct RichTextState {
 RichTextState g_rich;
 // Layouts kept at most, in characters of their values.
 constexpr qsizetype kHeldCharsLimit = 32 * 1024 * 1024;
-
-bool IsVoidTag(QStringView name)
-{
-    static const char* const kVoid[] = {"br",   "img", "hr",    "meta",   "input", "link", "col",     "area",
-                                        "base", "wbr", "param", "source", "p",     "li",   "!doctype"};
-    for (const char* v : kVoid)
-        if (name.compare(QLatin1String(v), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-// How deep the markup's elements nest (closing tags counted back, elements that need no
-// closing tag left out). Tables are counted in the document read, where the parser made them.
-int NestingDepth(const QString& markup)
-{
-    int deepest = 0, depth = 0;
-    const qsizetype n = markup.size();
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        if (markup[i] != QLatin1Char('<'))
-            continue;
-        const bool closing = markup[i + 1] == QLatin1Char('/');
-        qsizetype s = i + (closing ? 2 : 1), e = s;
-        while (e < n && (markup[e].isLetterOrNumber() || markup[e] == QLatin1Char('!')))
-            ++e;
-        if (e == s)
-            continue;
-        const QStringView name = QStringView(markup).mid(s, e - s);
-        qsizetype close = markup.indexOf(QLatin1Char('>'), e);
-        if (close < 0)
-            break;
-        const bool selfClosing = markup[close - 1] == QLatin1Char('/');
-        i = close;
-        if (IsVoidTag(name) || selfClosing)
-            continue;
-        if (closing)
-            depth = std::max(0, depth - 1);
-        else
-            deepest = std::max(deepest, ++depth);
-    }
-    return deepest;
-}
-
-// Whether the document holds tables in tables deeper than the limit. Cells outside any table
-// make tables of their own, each inside the last cell, so the markup alone does not tell.
-bool TablesTooDeep(QTextFrame* root)
-{
-    struct Open {
-        QTextFrame* Frame;
-        int Tables;
-    };
-    std::vector<Open> open{{root, 0}};
-    while (!open.empty()) {
-        const Open at = open.back();
-        open.pop_back();
-        for (QTextFrame* child : at.Frame->childFrames()) {
-            const int tables = at.Tables + (qobject_cast<QTextTable*>(child) ? 1 : 0);
-            if (tables > kRichTextTableNestingLimit)
-                return true;
-            open.push_back({child, tables});
-        }
-    }
-    return false;
-}
 
 // The text of markup without its tags, for markup that is not laid out.
 QString StripTags(const QString& markup)
@@ -196,19 +131,9 @@ std::shared_ptr<const QTextDocument> RichTextDocument(const QString& value, doub
     const bool html = draw::IsRichHtml(rich) || (mark < 0 && Qt::mightBeRichText(value));
     const QString plain = mark >= 0 ? value.left(mark) : html ? StripTags(rich) : value;
     bool read = false;
-    if (rich.size() <= (html ? kRichTextMarkupLimit : kRichTextRtfLimit)) {
-        if (html) {
-            // HTML too deep to lay out safely prints as its plain text.
-            if (NestingDepth(rich) <= kRichTextNestingLimit) {
-                draw::ReadRichHtml(rich, *doc);
-                read = true;
-            }
-        } else {
-            read = draw::ReadRTF(QStringView(rich), *doc);
-        }
-        if (read && TablesTooDeep(doc->rootFrame()))
-            read = false;
-    }
+    // Markup too large or nested too deep to lay out safely prints as its plain text.
+    if (rich.size() <= (html ? kRichTextMarkupLimit : kRichTextRtfLimit))
+        read = html ? draw::ReadRichHtml(rich, *doc) : draw::ReadRTF(QStringView(rich), *doc);
     if (!read)
         doc->setPlainText(plain.left(kRichTextPlainLimit));
     doc->LayOutOnDevice();

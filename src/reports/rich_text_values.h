@@ -15,10 +15,8 @@ class QTextDocument;
 
 // A rich part longer than this is not laid out: the plain part of the value is printed instead.
 inline constexpr qsizetype kRichTextMarkupLimit = 1024 * 1024;
-// Nor is the HTML of earlier builds nested deeper than this; and a plain part is printed up to this long.
-inline constexpr int kRichTextNestingLimit = 256;
-// Tables in tables cost a layout pass more each level: a few levels are laid out.
-inline constexpr int kRichTextTableNestingLimit = 6;
+// Nor is the HTML of earlier builds nested too deep (draw::ReadRichHtml); a plain part is
+// printed up to this long.
 inline constexpr qsizetype kRichTextPlainLimit = 1024 * 1024;
 // RTF reads in one pass; its pictures may take up to 32 MB.
 inline constexpr qsizetype kRichTextRtfLimit = 64 * 1024 * 1024;

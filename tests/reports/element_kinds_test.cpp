@@ -4,6 +4,7 @@
 #include "common/param_string.h"
 #include "engine/records/stored_files.h"
 #include "platform/draw/recording.h"
+#include "platform/draw/rtf_document.h"
 #include "platform/vb/vb_date.h"
 #include "reports/design_marks.h"
 #include "reports/element_frame.h"
@@ -711,14 +712,15 @@ TEST_F(RichText, MarkupTooLargeOrTooDeepPrintsThePlainText)
             html += QStringLiteral("<table><tr><td>");
         return html + QStringLiteral("cell");
     };
-    EXPECT_EQ(RichTextDocument(Value(QStringLiteral("plain"), tables(kRichTextTableNestingLimit)), 3000, 720)
-                  ->toPlainText()
-                  .trimmed(),
-              QStringLiteral("cell"));
     EXPECT_EQ(
-        RichTextDocument(Value(QStringLiteral("plain"), tables(kRichTextTableNestingLimit + 1)), 3000, 720)
-            ->toPlainText(),
-        QStringLiteral("plain"));
+        RichTextDocument(Value(QStringLiteral("plain"), tables(draw::kRichHtmlTableNestingLimit)), 3000, 720)
+            ->toPlainText()
+            .trimmed(),
+        QStringLiteral("cell"));
+    EXPECT_EQ(RichTextDocument(Value(QStringLiteral("plain"), tables(draw::kRichHtmlTableNestingLimit + 1)),
+                               3000, 720)
+                  ->toPlainText(),
+              QStringLiteral("plain"));
     // Cells outside a table make tables of their own, each in the cell before.
     auto cells = [](int levels) {
         QString html = QStringLiteral("<html>");
@@ -726,13 +728,14 @@ TEST_F(RichText, MarkupTooLargeOrTooDeepPrintsThePlainText)
             html += QStringLiteral("<td>cell</tr>");
         return html;
     };
-    EXPECT_TRUE(RichTextDocument(Value(QStringLiteral("plain"), cells(kRichTextTableNestingLimit)), 3000, 720)
-                    ->toPlainText()
-                    .contains(QStringLiteral("cell")));
-    EXPECT_EQ(
-        RichTextDocument(Value(QStringLiteral("plain"), cells(kRichTextTableNestingLimit + 1)), 3000, 720)
-            ->toPlainText(),
-        QStringLiteral("plain"));
+    EXPECT_TRUE(
+        RichTextDocument(Value(QStringLiteral("plain"), cells(draw::kRichHtmlTableNestingLimit)), 3000, 720)
+            ->toPlainText()
+            .contains(QStringLiteral("cell")));
+    EXPECT_EQ(RichTextDocument(Value(QStringLiteral("plain"), cells(draw::kRichHtmlTableNestingLimit + 1)),
+                               3000, 720)
+                  ->toPlainText(),
+              QStringLiteral("plain"));
     // A run hands the markup alone; without a plain part, markup too large prints its text.
     EXPECT_EQ(RichTextDocument(QStringLiteral("<b>only</b> markup"), 3000, 720)->toPlainText(),
               QStringLiteral("only markup"));

@@ -11,7 +11,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
@@ -1322,6 +1324,69 @@ QString Writer::Write()
 
 // Takes the pictures out of HTML: Qt's picture handler reads a file that the markup names
 // straight from the disk when the document gives it nothing.
+bool IsVoidTag(QStringView name)
+{
+    static const char* const kVoid[] = {"br",   "img", "hr",    "meta",   "input", "link", "col",     "area",
+                                        "base", "wbr", "param", "source", "p",     "li",   "!doctype"};
+    for (const char* v : kVoid)
+        if (name.compare(QLatin1String(v), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// How deep the markup's elements nest (closing tags counted back, elements that need no
+// closing tag left out). Tables are counted in the document read, where the parser made them.
+int NestingDepth(const QString& markup)
+{
+    int deepest = 0, depth = 0;
+    const qsizetype n = markup.size();
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (markup[i] != QLatin1Char('<'))
+            continue;
+        const bool closing = markup[i + 1] == QLatin1Char('/');
+        qsizetype s = i + (closing ? 2 : 1), e = s;
+        while (e < n && (markup[e].isLetterOrNumber() || markup[e] == QLatin1Char('!')))
+            ++e;
+        if (e == s)
+            continue;
+        const QStringView name = QStringView(markup).mid(s, e - s);
+        qsizetype close = markup.indexOf(QLatin1Char('>'), e);
+        if (close < 0)
+            break;
+        const bool selfClosing = markup[close - 1] == QLatin1Char('/');
+        i = close;
+        if (IsVoidTag(name) || selfClosing)
+            continue;
+        if (closing)
+            depth = std::max(0, depth - 1);
+        else
+            deepest = std::max(deepest, ++depth);
+    }
+    return deepest;
+}
+
+// Whether the document holds tables in tables deeper than the limit. Cells outside any table
+// make tables of their own, each inside the last cell, so the markup alone does not tell.
+bool TablesTooDeep(QTextFrame* root)
+{
+    struct Open {
+        QTextFrame* Frame;
+        int Tables;
+    };
+    std::vector<Open> open{{root, 0}};
+    while (!open.empty()) {
+        const Open at = open.back();
+        open.pop_back();
+        for (QTextFrame* child : at.Frame->childFrames()) {
+            const int tables = at.Tables + (qobject_cast<QTextTable*>(child) ? 1 : 0);
+            if (tables > kRichHtmlTableNestingLimit)
+                return true;
+            open.push_back({child, tables});
+        }
+    }
+    return false;
+}
+
 void RemovePictures(QTextDocument& doc)
 {
     std::vector<std::pair<int, int>> pictures;
@@ -1375,17 +1440,33 @@ bool IsRichHtml(QStringView rich)
            s.startsWith(QLatin1StringView("<html"), Qt::CaseInsensitive);
 }
 
-void ReadRichHtml(const QString& html, QTextDocument& doc)
+bool ReadRichHtml(const QString& html, QTextDocument& doc)
 {
+    if (NestingDepth(html) > kRichHtmlNestingLimit) {
+        doc.clear();
+        return false;
+    }
     doc.setHtml(html);
+    if (TablesTooDeep(doc.rootFrame())) {
+        doc.clear();
+        return false;
+    }
     RemovePictures(doc);
+    return true;
 }
 
 bool ReadRichPart(QStringView rich, QTextDocument& doc)
 {
     if (IsRichHtml(rich)) {
-        ReadRichHtml(rich.toString(), doc);
-        return true;
+        // The document may have a layout, which lays out at every change of the parse: the
+        // markup is tried first in one without.
+        const QString html = rich.toString();
+        QTextDocument trial;
+        if (!ReadRichHtml(html, trial)) {
+            doc.clear();
+            return false;
+        }
+        return ReadRichHtml(html, doc);
     }
     return ReadRTF(rich, doc);
 }

@@ -42,11 +42,16 @@ QString WriteRTF(const QTextDocument& doc);
 
 // The rich part of a value (what follows character 8) that earlier builds stored as HTML.
 bool IsRichHtml(QStringView rich);
+// HTML nested deeper than this is not read, nor tables in tables deeper than this: each level
+// costs the layout several times the one before.
+inline constexpr int kRichHtmlNestingLimit = 256;
+inline constexpr int kRichHtmlTableNestingLimit = 6;
 // Reads HTML of earlier builds into doc without loading what it names: pictures, style
-// sheets, files and addresses are left out.
-void ReadRichHtml(const QString& html, QTextDocument& doc);
-// Reads a rich part as RTF or as the HTML of earlier builds. False when it is neither, so
-// that the caller shows the plain part.
+// sheets, files and addresses are left out. False, with doc left empty, for markup nested too
+// deep. doc must have no layout yet: a layout would lay it out during the parse.
+bool ReadRichHtml(const QString& html, QTextDocument& doc);
+// Reads a rich part as RTF or as the HTML of earlier builds. False when it is neither or
+// nested too deep, so that the caller shows the plain part.
 bool ReadRichPart(QStringView rich, QTextDocument& doc);
 
 // The format fields the toolbar sets, with the exact values the file holds.

@@ -2,6 +2,7 @@
 // rich-text box and web view.
 #include "platform/ui/element_boxes.h"
 #include "platform/draw/color.h"
+#include "platform/draw/rtf_document.h"
 #include "platform/ui/rich_text_box.h"
 #include "platform/ui/web_view.h"
 #include "platform/ui/window.h"
@@ -149,6 +150,42 @@ TEST(RichTextBox, RtfAndTheHtmlOfEarlierBuildsAreReadAndOtherTextRefused)
     EXPECT_TRUE(w.Rich.TextRTF().startsWith("{\\rtf1"));
     EXPECT_FALSE(w.Rich.SetTextRTF("neither"));
     EXPECT_EQ(w.Rich.Text(), "");
+}
+
+// Qt lays out each table in a table several times; a layout made during the parse would lay
+// out every level as it is read.
+TEST(RichTextBox, HtmlNestedTooDeepIsRefusedBeforeItIsLaidOut)
+{
+    BoxWindow w;
+    w.Show();
+    const auto cells = [](int levels) {
+        return QStringLiteral("<html>") + QStringLiteral("<td>cell</tr>").repeated(levels);
+    };
+    const auto tables = [](int levels) {
+        return QStringLiteral("<html>") + QStringLiteral("<table><tr><td>").repeated(levels) +
+               QStringLiteral("t");
+    };
+    struct Case {
+        const char* what;
+        QString html;
+        bool read;
+    };
+    const Case cases[] = {
+        {"cells outside tables, as deep as allowed", cells(draw::kRichHtmlTableNestingLimit), true},
+        {"cells outside tables, one level more", cells(draw::kRichHtmlTableNestingLimit + 1), false},
+        {"cells outside tables, deep enough to take minutes", cells(30), false},
+        {"tables in tables, as deep as allowed", tables(draw::kRichHtmlTableNestingLimit), true},
+        {"tables in tables, one level more", tables(draw::kRichHtmlTableNestingLimit + 1), false},
+        {"markup nested deeper than the parser is given",
+         QStringLiteral("<html>") + QStringLiteral("<b>").repeated(5000) + QStringLiteral("x"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.Rich.SetText(QStringLiteral("before"));
+        EXPECT_EQ(w.Rich.SetTextRTF(c.html), c.read);
+        EXPECT_EQ(w.Rich.Text().contains(QStringLiteral("before")), false);
+        EXPECT_EQ(!w.Rich.Text().trimmed().isEmpty(), c.read);
+    }
 }
 
 TEST(WebView, NoBrowserUntilTheFirstNavigation)
