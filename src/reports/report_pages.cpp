@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -169,6 +170,21 @@ void ReportPages::Drop(int32_t p)
 void ReportPages::KeepSpares(draw::Recording& page)
 {
     page.ReleaseShaped(m_spareLayouts);
+}
+
+void ReportPages::TakeSpareLayouts(ReportPages& before)
+{
+    if (&before == this)
+        return;
+    for (auto& held : before.m_held)
+        before.KeepSpares(*held.second);
+    if (m_spareLayouts.empty()) {
+        m_spareLayouts = std::move(before.m_spareLayouts);
+    } else {
+        m_spareLayouts.insert(m_spareLayouts.end(), std::make_move_iterator(before.m_spareLayouts.begin()),
+                              std::make_move_iterator(before.m_spareLayouts.end()));
+    }
+    before.m_spareLayouts.clear();
 }
 
 void ReportPages::Done(int32_t p)

@@ -55,6 +55,10 @@ public:
     const draw::Recording& PageToPaint(int32_t p);
     // Forgets page p; asked again, it is recorded again.
     void Drop(int32_t p);
+    // Takes the texts `before`'s pages kept shaped as layouts to shape this one's texts with:
+    // pages made again (another style, changed fields) reuse the layouts of the pages they
+    // replace instead of freeing a page's worth of them and making as many anew.
+    void TakeSpareLayouts(ReportPages& before);
     // Lets go of what page p needed that no later page needs (its records' texts), once the
     // page is painted for good.
     using ReleasePage = std::function<void(int32_t p)>;

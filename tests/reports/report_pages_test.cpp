@@ -43,6 +43,16 @@ protected:
             page.Print(QStringLiteral("Page %1").arg(p + 1));
         });
     }
+    // The page painted as the preview paints it, a tenth of its size.
+    static QImage Picture(const draw::Recording& rec)
+    {
+        QImage image(600, 860, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        draw::PaintRecording(painter, rec, 0, 0.1);
+        painter.end();
+        return image;
+    }
     std::vector<int32_t> drawn_;
 };
 
@@ -146,14 +156,7 @@ TEST_F(ReportPagesTest, PagesPaintedInTurnShowTheirOwnTextsInLayoutsTheyTakeOver
             y += 600;
         }
     };
-    const auto picture = [](const draw::Recording& rec) {
-        QImage image(600, 860, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        draw::PaintRecording(painter, rec, 0, 0.1);
-        painter.end();
-        return image;
-    };
+    const auto picture = &ReportPagesTest::Picture;
     constexpr int32_t kPages = 4;
     ReportPages painted(kPages, 11900, 16840, draw);
     ReportPages fresh(kPages, 11900, 16840, draw);
@@ -178,6 +181,58 @@ TEST_F(ReportPagesTest, PagesPaintedInTurnShowTheirOwnTextsInLayoutsTheyTakeOver
         fresh.Drop(p);
     }
 }
+// Pages made again (another style chosen, changed fields) shape their texts in the layouts
+// of the pages they replace: each shows its own texts, as pages recorded afresh show them,
+// and the pages replaced, asked again, still show theirs.
+TEST_F(ReportPagesTest, PagesMadeAgainShowTheirOwnTextsInTheLayoutsOfThoseTheyReplace)
+{
+    const auto drawing = [](const QString& prefix, int size) {
+        return [prefix, size](ReportSurface& page, int32_t p) {
+            for (int line = 0; line < 6; ++line) {
+                draw::Font f;
+                f.name = QStringLiteral("Liberation Sans");
+                f.size = size + line;
+                f.SetBold(line % 2 == 1);
+                page.SetFont(f);
+                page.SetCurrentX(1440);
+                page.SetCurrentY(1440 + 700 * line);
+                page.Print(QStringLiteral("%1 %2 line %3").arg(prefix).arg(p + 1).arg(line));
+            }
+        };
+    };
+    const auto layoutsOf = [](const draw::Recording& rec) {
+        std::vector<const QTextLayout*> layouts;
+        for (const draw::Primitive* t : rec.OfKind(draw::Prim::Text))
+            layouts.push_back(rec.Shaped(*t));
+        return layouts;
+    };
+    ReportPages before(3, 11900, 16840, drawing(QStringLiteral("Members list, page"), 10));
+    // Two pages held: one painted last (shaped), one plain before it.
+    before.PageToPaint(1);
+    const std::vector<const QTextLayout*> given = layoutsOf(before.Page(1));
+    const QImage beforeFresh =
+        Picture(ReportPages(3, 11900, 16840, drawing(QStringLiteral("Members list, page"), 10)).Page(1));
+    ReportPages after(3, 11900, 16840, drawing(QStringLiteral("Wide"), 14));
+    after.TakeSpareLayouts(after);
+    after.TakeSpareLayouts(before);
+    for (int32_t p : {0, 2}) {
+        const draw::Recording& rec = after.PageToPaint(p);
+        const std::vector<const QTextLayout*> layouts = layoutsOf(rec);
+        ASSERT_EQ(layouts.size(), 6u) << p;
+        for (const QTextLayout* l : layouts)
+            ASSERT_NE(l, nullptr) << p;
+        if (p == 0)
+            EXPECT_NE(std::find(given.begin(), given.end(), layouts.front()), given.end())
+                << "no layout of the pages replaced was taken over";
+        ReportPages fresh(3, 11900, 16840, drawing(QStringLiteral("Wide"), 14));
+        EXPECT_EQ(Picture(rec), Picture(fresh.Page(p))) << p;
+        EXPECT_EQ(rec.Texts(), fresh.Page(p).Texts()) << p;
+    }
+    // The pages given up are still there, shaped anew where painted.
+    EXPECT_EQ(Picture(before.Page(1)), beforeFresh);
+    EXPECT_EQ(Picture(before.PageToPaint(1)), beforeFresh);
+}
+
 class ReportPdfTest : public ReportPagesTest {
 protected:
     void SetUp() override

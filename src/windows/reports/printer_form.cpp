@@ -495,8 +495,7 @@ void PrinterForm::TmpCombo_Click()
         PageCanvas measure(&scratch, m_pageWidth, m_pageHeight, true);
         RunReport(measure, RoundHalfEven(m_pageHeight));
     }
-    m_pages.emplace(CurrentReportPages(m_pageWidth, m_pageHeight));
-    ++m_pagesMade;
+    MakePages();
     m_typedSinceBuild = false;
     ShowReportProgress(99);
     Renderer().CurrentPage = 0;
@@ -580,11 +579,18 @@ void PrinterForm::addUpdateButt_Click()
             run.CurrentAreas[static_cast<size_t>(a)] = ReportTables().Areas[static_cast<size_t>(*area)];
     }
     // The same pages again, drawn with the texts as they are now.
-    if (m_pages) {
-        m_pages.emplace(CurrentReportPages(m_pageWidth, m_pageHeight));
-        ++m_pagesMade;
-    }
+    if (m_pages)
+        MakePages();
     RenderPreviewPage();
+}
+
+void PrinterForm::MakePages()
+{
+    ReportPages pages = CurrentReportPages(m_pageWidth, m_pageHeight);
+    if (m_pages)
+        pages.TakeSpareLayouts(*m_pages);
+    m_pages.emplace(std::move(pages));
+    ++m_pagesMade;
 }
 
 void PrinterForm::ApplyTypedTemplates()

@@ -154,6 +154,8 @@ private:
     void DrawPrinterInfo();
     QRect ShownPagePart() const;
     void PaintPreviewPage(const draw::Recording& rec, const QRect& part);
+    // The pages of the run laid out last, in place of those held.
+    void MakePages();
     // Pages first..last of the print range: all pages, or the page shown.
     std::pair<int32_t, int32_t> PrintRange() const;
     // Builds again when a template text was typed since the last build, keeping the page.
