@@ -1,6 +1,7 @@
 #include "engine/record_db_fixture.h"
 
 #include "engine/model/element_lookups.h"
+#include "engine/records/record_element.h"
 #include "engine/records/record_wire.h"
 #include "common/number_text_helpers.h"
 #include "startup/text_table.h"
@@ -271,6 +272,71 @@ TEST_F(RecordStoreTest, ValuesKeptAsStoredBytesReadAsStoredThroughEveryChange)
         const std::vector<std::pair<int32_t, QString>> expected = {
             {1, "one"}, {2, "two"}, {5, "five"}, {6, "six"}};
         EXPECT_EQ(zqGetData(stored, 4), "");
+        for (const auto& [field, value] : expected)
+            EXPECT_EQ(zqGetData(stored, field), value) << field;
+    }
+}
+
+// A record read from stored bytes makes its texts only as they are asked for. Read field by
+// field from the last, edited in front of and among values not yet asked for, saved and read
+// again, it shows every value as stored and gives the wire form it had before.
+TEST_F(RecordStoreTest, ValuesAskedForOneByOneReadAsStoredThroughEditsAndSaves)
+{
+    std::vector<FieldValues> bodies = {
+        {{2, ""}, {4, ""}, {6, ""}},
+        {{2, QString(700, QLatin1Char('l'))}, {4, "short"}, {6, QString(40, QLatin1Char('m'))}},
+        {{2, QStringLiteral("caf\u00e9")}, {4, QStringLiteral("\u4e2d\u6587")}, {6, "plain"}},
+        {{2, "-12.5"}, {4, "0"}, {6, "1e300"}, {8, "42"}},
+    };
+    // Many values, some empty, under even IDs only: field 1 goes in front of them all.
+    FieldValues many;
+    for (const auto& [field, value] : ManyFields(30))
+        many.emplace_back(field * 2, value);
+    bodies.push_back(many);
+    for (const FieldValues& fields : bodies) {
+        SCOPED_TRACE(fields.size());
+        // Written as given, empty values and all.
+        const int32_t id = NewRecord(4, {});
+        RecordData given;
+        neLoadZqRec(id, given, true, false);
+        ResizeListRec(given, int32_t(fields.size()));
+        for (size_t k = 0; k < fields.size(); ++k) {
+            given.FieldIDs[k] = fields[k].first;
+            given.SetValue(k, fields[k].second);
+        }
+        ffUpdateElBegin();
+        ffOut4(kRecordTag);
+        ASSERT_TRUE(SerializeRecord(false, given, 0));
+        ASSERT_TRUE(ffUpdateElEnd(id));
+        ResetRecordStore();
+        RecordData r;
+        neLoadZqRec(id, r, false, false);
+        const QByteArray wire = RecordToWire(r);
+        EXPECT_EQ(r.ValueRoom(), size_t(r.FieldCount) + 3);
+        for (auto it = fields.rbegin(); it != fields.rend(); ++it)
+            EXPECT_EQ(zqGetData(r, it->first), it->second) << it->first;
+        EXPECT_EQ(RecordToWire(r), wire);
+
+        // Another read with one value asked for, then changed around the others.
+        RecordData edited;
+        neLoadZqRec(id, edited, true, false);
+        const auto& [middleField, middleValue] = fields[fields.size() / 2];
+        EXPECT_EQ(zqGetData(edited, middleField), middleValue);
+        ASSERT_TRUE(SetFieldData(edited, 1, "in front", true, false));
+        ASSERT_TRUE(SetFieldData(edited, fields.back().first, "last changed", true, false));
+        ASSERT_TRUE(RemoveFieldData(edited, fields.front().first));
+        std::vector<std::pair<int32_t, QString>> expected = {{1, "in front"}};
+        for (size_t k = 1; k < fields.size(); ++k)
+            expected.push_back(fields[k]);
+        expected.back().second = "last changed";
+        for (const auto& [field, value] : expected)
+            EXPECT_EQ(edited.ValueOf(size_t(FindFieldIndex(edited, field))), value) << field;
+        SaveRecord(edited, true, true);
+        ResetRecordStore();
+        RecordData stored;
+        neLoadZqRec(id, stored, true, false);
+        EXPECT_EQ(RecordToWire(stored), RecordToWire(edited));
+        EXPECT_EQ(zqGetData(stored, fields.front().first), "");
         for (const auto& [field, value] : expected)
             EXPECT_EQ(zqGetData(stored, field), value) << field;
     }

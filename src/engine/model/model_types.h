@@ -14,8 +14,10 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Fixed element IDs of every database file.
@@ -329,6 +331,8 @@ struct RecordData {
     std::vector<int32_t> FieldIDs;
     // Value i is ValueTexts[i], unless ValueAt[i] >= 0: then it is the UTF-8 that lies in
     // ValueSource after the 4-byte little-endian length at that offset (ValueAt may be shorter).
+    // ValueTexts may be shorter than ValueRoom(): the values past its end are empty. A record
+    // read from stored bytes builds it only when a value is first asked for as text.
     std::vector<QString> ValueTexts;
     std::vector<int32_t> ValueAt;
     QByteArray ValueSource;
@@ -343,18 +347,38 @@ struct RecordData {
     QString ValueOf(size_t i) const;
     // The stored UTF-8 of value i while it is not yet text; null once it is.
     QByteArrayView PendingBytes(size_t i) const;
+    // Value i's text as it stands, for a value whose PendingBytes are null.
+    const QString& TextNow(size_t i) const;
     // Value i to change in place.
     QString& ValueRef(size_t i) { return const_cast<QString&>(Value(i)); }
     void SetValue(size_t i, QString text);
     // Room for n values; values already there stay.
     void ResizeValues(size_t n);
-    size_t ValueRoom() const { return ValueTexts.size(); }
+    size_t ValueRoom() const { return std::max(m_valueRoom.n, ValueTexts.size()); }
     // Value from moved to place to, as it is (text or bytes); from is left empty.
     void MoveValue(size_t to, size_t from);
     // Every value of other, as it is.
     void CopyValuesFrom(const RecordData& other);
     // Every value becomes the bytes at the given offsets of source (see ValueAt).
     void ValuesFromBytes(QByteArray source, std::vector<int32_t> at);
+
+private:
+    // Room for values beyond ValueTexts' end; a record moved from keeps none, as its lists.
+    struct Room {
+        size_t n = 0;
+        Room() = default;
+        Room(const Room&) = default;
+        Room& operator=(const Room&) = default;
+        Room(Room&& other) noexcept : n(std::exchange(other.n, 0)) {}
+        Room& operator=(Room&& other) noexcept
+        {
+            n = std::exchange(other.n, 0);
+            return *this;
+        }
+    };
+    // ValueTexts grown to hold value i.
+    QString& TextSlot(size_t i);
+    Room m_valueRoom;
 };
 
 // The forms table: 258 slots, form i (from 0) in slot i + 1, so indexes run -1..256.

@@ -84,7 +84,7 @@ RecordData RootWalkNext(RootDataEx& w, int32_t& startRoot, bool& recursive)
         Load(startRoot, w.Root);
         w.WalkRecordIndex = w.Root.RecordCount - 1;
         w.WalkChildIndex = 0;
-        return RecordData{0, kTopRootID};
+        return RecordData();  // ID 0 in the top folder
     }
     for (;;) {
         if (w.WalkRecordIndex == -1) {

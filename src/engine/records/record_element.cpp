@@ -30,8 +30,7 @@ bool RecordFitsBody(const RecordData& record, int32_t extraValues)
     int64_t worst = 0;
     for (int32_t i = 0; i < record.FieldCount; ++i) {
         const QByteArrayView bytes = record.PendingBytes(static_cast<size_t>(i));
-        worst +=
-            bytes.isNull() ? int64_t(record.ValueTexts[static_cast<size_t>(i)].size()) * 3 : bytes.size();
+        worst += bytes.isNull() ? int64_t(record.TextNow(static_cast<size_t>(i)).size()) * 3 : bytes.size();
     }
     return worst <= std::numeric_limits<int32_t>::max();
 }
@@ -183,6 +182,28 @@ bool ValuesAllAscii(QByteArrayView body)
     return AllAscii(p + kRecordHead + count * 8, total);
 }
 
+// Moves size bytes from from to the lower address to: values are mostly short, and a call to
+// memmove for each costs more than the move.
+inline void MoveDown(char* to, const char* from, size_t size)
+{
+    // Both halves are loaded before either is stored, so an overlap does no harm.
+    if (size >= 16 && size <= 32) {
+        char head[16], tail[16];
+        std::memcpy(head, from, 16);
+        std::memcpy(tail, from + size - 16, 16);
+        std::memcpy(to, head, 16);
+        std::memcpy(to + size - 16, tail, 16);
+    } else if (size >= 8 && size < 16) {
+        uint64_t head = 0, tail = 0;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + size - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + size - 8, &tail, 8);
+    } else {
+        std::memmove(to, from, size);
+    }
+}
+
 // The wire form of a body that read whole, made in the body's own bytes (it is never longer
 // than the body): what RecordToWire makes of the record read from it, and where each value's
 // length stands in it. head: where the record's head lies in body, after the tag. Only for
@@ -201,11 +222,11 @@ void WireInPlace(QByteArray& body, qsizetype head, std::vector<int32_t>& at)
     std::memcpy(&n, h + 12, 2);
     const qsizetype count = n;
     const char* const values = h + kRecordHead + count * 8;
-    // The end offsets lie where the first values go: kept aside before they are overwritten.
-    thread_local std::vector<int32_t> ends;
-    ends.resize(static_cast<size_t>(count));
+    // The end offsets lie where the first values go: kept aside, in the list that then takes
+    // each value's place, before they are overwritten.
+    at.resize(static_cast<size_t>(count));
     if (count > 0)
-        std::memcpy(ends.data(), h + kRecordHead + count * 4, size_t(count) * 4);
+        std::memcpy(at.data(), h + kRecordHead + count * 4, size_t(count) * 4);
     // Head: ID, folder, form (the body holds the form before the folder), count; the field IDs.
     qToLittleEndian<qint32>(id, p);
     qToLittleEndian<qint32>(folder, p + 4);
@@ -215,15 +236,15 @@ void WireInPlace(QByteArray& body, qsizetype head, std::vector<int32_t>& at)
     // Each value moves towards the front by at least its own length's four bytes, so nothing
     // is overwritten before it has moved.
     char* out = p + kRecordHead + count * 4;
-    at.resize(static_cast<size_t>(count));
     int32_t start = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        const int32_t end = ends[static_cast<size_t>(i)];
+        int32_t& slot = at[static_cast<size_t>(i)];
+        const int32_t end = slot;
         const int32_t length = end - start;
-        at[static_cast<size_t>(i)] = static_cast<int32_t>(out - p);
+        slot = static_cast<int32_t>(out - p);
         const char* const from = values + start;
         qToLittleEndian<qint32>(length, out);
-        std::memmove(out + 4, from, size_t(length));
+        MoveDown(out + 4, from, size_t(length));
         out += 4 + length;
         start = end;
     }
@@ -276,8 +297,8 @@ bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID)
     size_t worst = 0;
     for (int32_t i = 0; i < count; ++i) {
         const QByteArrayView bytes = record.PendingBytes(static_cast<size_t>(i));
-        worst += bytes.isNull() ? size_t(record.ValueTexts[static_cast<size_t>(i)].size()) * 3
-                                : size_t(bytes.size());
+        worst +=
+            bytes.isNull() ? size_t(record.TextNow(static_cast<size_t>(i)).size()) * 3 : size_t(bytes.size());
     }
     QByteArray block(static_cast<qsizetype>(worst), Qt::Uninitialized);
     char* const begin = block.data();
@@ -290,7 +311,7 @@ bool SerializeRecord(bool reading, RecordData& record, int32_t expectedID)
             out += bytes.size();
         } else {
             QStringEncoder utf8(QStringEncoder::Utf8);
-            out = utf8.appendToBuffer(out, record.ValueTexts[static_cast<size_t>(i)]);
+            out = utf8.appendToBuffer(out, record.TextNow(static_cast<size_t>(i)));
         }
         ends[static_cast<size_t>(i)] = static_cast<int32_t>(out - begin);
     }

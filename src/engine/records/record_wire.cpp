@@ -29,8 +29,8 @@ QByteArray RecordToWire(const RecordData& record)
     size_t worst = kHeadSize + size_t(n) * 8;
     for (int32_t i = 0; i < n; ++i) {
         const QByteArrayView bytes = record.PendingBytes(static_cast<size_t>(i));
-        worst += bytes.isNull() ? size_t(record.ValueTexts[static_cast<size_t>(i)].size()) * 3
-                                : size_t(bytes.size());
+        worst +=
+            bytes.isNull() ? size_t(record.TextNow(static_cast<size_t>(i)).size()) * 3 : size_t(bytes.size());
     }
     static thread_local std::vector<char> scratch;
     if (scratch.size() < worst)
@@ -57,7 +57,7 @@ QByteArray RecordToWire(const RecordData& record)
             end = text + bytes.size();
         } else {
             QStringEncoder utf8(QStringEncoder::Utf8);
-            end = utf8.appendToBuffer(text, record.ValueTexts[static_cast<size_t>(i)]);
+            end = utf8.appendToBuffer(text, record.TextNow(static_cast<size_t>(i)));
         }
         put4(static_cast<int32_t>(end - text));
         p = end;
