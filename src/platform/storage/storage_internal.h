@@ -17,6 +17,10 @@ namespace storage {
 // Marks a SQLite file as ours ("ZYM1"); user_version holds the storage layout.
 inline constexpr int32_t kApplicationID = 0x5A594D31;
 
+// Closes the handle that reads bodies one after another (see storage_library.cpp): it holds a
+// read transaction open, so every other use of the connection comes after it is closed.
+void ReleaseReadHandle();
+
 // Binding and reading of a prepared statement.
 class StatementView {
 public:
@@ -62,6 +66,7 @@ class Statement : public StatementView {
 public:
     Statement(sqlite3* db, const char* sql)
     {
+        ReleaseReadHandle();
         if (db != nullptr)
             sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
     }

@@ -66,6 +66,10 @@ struct StorageState {
     uint64_t allAt = 1;
     std::vector<int32_t> changed = std::vector<int32_t>(kChangeRing, 0);
     std::vector<uint64_t> batchMarks;  // the mark at the start of each open batch level
+    // Bodies read by ID one after another: a blob handle moved from row to row, and whether a
+    // read came since anything else used the connection.
+    sqlite3_blob* readBlob = nullptr;
+    bool readRun = false;
 };
 
 StorageState& State()
@@ -108,6 +112,8 @@ class Cached : public StatementView {
 public:
     explicit Cached(CachedSql which) : bindsBytes_(which == kUpdateBody || which == kInsertBody)
     {
+        if (which != kSelectBody && which != kSelectTag)
+            ReleaseReadHandle();
         auto& slot = State().cached[which];
         if (slot == nullptr && State().db != nullptr)
             sqlite3_prepare_v3(State().db, kCachedText[which], -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr);
@@ -162,6 +168,34 @@ bool ConfigureLibraryConnection(sqlite3* db)
 bool Readable()
 {
     return State().db != nullptr && State().layout == kStorageLayoutCurrent;
+}
+
+// A body read by ID through the read handle. Moving a blob handle to the next row costs about
+// a third of running the select: no transaction begun and ended per row, no copy of the body
+// inside SQLite. False leaves the read to the select, which reports what it finds: the first
+// read after other work (a lone read between writes would pay for opening the handle and gain
+// nothing), and a missing row, a value that is no body or damage, after which the handle is
+// spent.
+bool BodyThroughReadHandle(int32_t id, QByteArray& body)
+{
+    StorageState& st = State();
+    if (!st.readRun) {
+        st.readRun = true;
+        return false;
+    }
+    const int rc = st.readBlob == nullptr
+                       ? sqlite3_blob_open(st.db, "main", "zym_elements", "body", id, 0, &st.readBlob)
+                       : sqlite3_blob_reopen(st.readBlob, id);
+    if (rc == SQLITE_OK) {
+        const int size = sqlite3_blob_bytes(st.readBlob);
+        QByteArray bytes(size, Qt::Uninitialized);
+        if (sqlite3_blob_read(st.readBlob, bytes.data(), size, 0) == SQLITE_OK) {
+            body = std::move(bytes);
+            return true;
+        }
+    }
+    ReleaseReadHandle();
+    return false;
 }
 
 // Ends the open batch's transaction at once: nothing of it may reach the file any more, and
@@ -251,6 +285,7 @@ void ReadFailed(int rc, const QString& what)
 
 void FinalizeCached()
 {
+    ReleaseReadHandle();
     for (auto& s : State().cached) {
         sqlite3_finalize(s);
         s = nullptr;
@@ -520,8 +555,19 @@ QByteArrayView StoredRecordValueView(QByteArrayView body, int32_t fieldID)
     return RecordValueView(body, fieldID);
 }
 
+void ReleaseReadHandle()
+{
+    StorageState& st = State();
+    st.readRun = false;
+    if (st.readBlob != nullptr) {
+        sqlite3_blob_close(st.readBlob);
+        st.readBlob = nullptr;
+    }
+}
+
 bool Exec(sqlite3* db, const char* sql)
 {
+    ReleaseReadHandle();
     return db != nullptr && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
@@ -658,6 +704,7 @@ void RemoveDatabaseFiles(const QString& path)
 
 sqlite3* OpenDatabase()
 {
+    ReleaseReadHandle();
     return State().db;
 }
 
@@ -1011,6 +1058,8 @@ bool StorageElementBody(int32_t id, QByteArray& body)
     body.clear();
     if (!Readable())
         return false;
+    if (BodyThroughReadHandle(id, body))
+        return true;
     Cached s(kSelectBody);
     s.Bind(1, id);
     const int rc = s.Step();
@@ -1131,6 +1180,12 @@ void ffReadElBegin(int32_t id, int32_t& found)
     }
     if (!Readable())
         return;
+    QByteArray body;
+    if (BodyThroughReadHandle(id, body)) {
+        st.reader.Start(std::move(body));
+        found = 1;
+        return;
+    }
     Cached s(kSelectBody);
     s.Bind(1, id);
     const int rc = s.Step();

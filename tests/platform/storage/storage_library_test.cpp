@@ -1,5 +1,7 @@
 #include "platform/storage/storage_library.h"
 #include "platform/storage/storage_internal.h"
+#include "platform/storage/storage_remote.h"
+#include "platform/storage/storage_tools.h"
 #include "storage_test_files.h"
 
 #include <QFile>
@@ -335,6 +337,90 @@ TEST_F(StorageLibrary, ReadsPastTheEndGiveZerosAndMarkDamage)
         EXPECT_EQ(StorageReadDamaged(), c.damaged);
         ffReadElEnd();
     }
+}
+
+// Bodies read one after another share a handle kept from read to read: each read must still
+// give the file as it is at that moment, whatever ran between two reads, and the handle must
+// never keep the file from closing, being rewritten or being changed by another program.
+TEST_F(StorageLibrary, BodiesReadOneAfterAnotherGiveTheFileAsItIsNow)
+{
+    const QString path = NewDatabase();
+    const auto original = [](int32_t i) { return Longs({0x40000002, i}); };
+    const QByteArray missing("missing");
+    const QByteArray large(200000, 'q');  // on overflow pages
+    // Reads on both sides of a write inside a batch, which then commits or is dropped.
+    const auto readsInBatch = [&](int32_t id, const QByteArray& body, bool commit) {
+        StorageBatch batch;
+        EXPECT_EQ(ReadBody(id), original(id));
+        EXPECT_EQ(ReadBody(1), original(1));
+        WriteBody(id, body);
+        EXPECT_EQ(ReadBody(id), body);
+        EXPECT_EQ(ReadBody(1), original(1));
+        if (commit)
+            EXPECT_TRUE(batch.Commit());
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::pair<int32_t, QByteArray>> reads;
+    };
+    const std::vector<Step> steps = {
+        {"nothing between",
+         [] {},
+         {{1, original(1)}, {2, original(2)}, {9, missing}, {3, original(3)}, {3, original(3)}}},
+        {"a body rewritten",
+         [] {
+             WriteBody(3, Longs({33, 33, 33}));
+         },
+         {{2, original(2)}, {3, Longs({33, 33, 33})}, {4, original(4)}}},
+        {"a row deleted", [] { ffDeleteEl(4); }, {{3, Longs({33, 33, 33})}, {4, missing}, {5, original(5)}}},
+        {"a batch rolled back after reads inside it",
+         [&] { readsInBatch(2, Longs({22}), false); },
+         {{2, original(2)}, {1, original(1)}}},
+        {"a batch committed after reads inside it",
+         [&] { readsInBatch(5, Longs({55}), true); },
+         {{1, original(1)}, {5, Longs({55})}}},
+        {"an empty body and a large one",
+         [&] {
+             WriteBody(1, QByteArray());
+             WriteBody(2, large);
+         },
+         {{1, QByteArray()}, {2, large}, {1, QByteArray()}, {5, Longs({55})}}},
+        {"the file rewritten while open",
+         [&] {
+             int32_t result = 1;
+             ffProDefragment2(Path(QStringLiteral("rewrite.zym")), nullptr, result);
+             EXPECT_EQ(result, 0);
+         },
+         {{2, large}, {3, Longs({33, 33, 33})}}},
+        // Another program may only change the file once it is closed, and closing leaves
+        // neither a lock nor a log behind.
+        {"a value that is no body, written by another program",
+         [&] {
+             ffClose();
+             EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+             ASSERT_TRUE(RawExec(path, "UPDATE zym_elements SET body = 12345 WHERE id = 3"));
+             int32_t layout = 0, count = 0, status = 0;
+             ffOpen(path, layout, count, status);
+             EXPECT_EQ(status, kOpenStatusNormal);
+         },
+         {{5, Longs({55})}, {3, QByteArray("12345")}, {5, Longs({55})}, {2, large}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        for (int pass = 0; pass < 2; ++pass)
+            for (const auto& [id, body] : step.reads) {
+                EXPECT_EQ(ReadBody(id), body) << "element " << id;
+                QByteArray whole;
+                EXPECT_EQ(StorageElementBody(id, whole), body != missing);
+                if (body != missing)
+                    EXPECT_EQ(whole, body) << "element " << id;
+            }
+    }
+    ffClose();
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+    EXPECT_TRUE(RawExec(path, "UPDATE zym_elements SET body = x'00' WHERE id = 1"));
 }
 
 TEST_F(StorageLibrary, BatchKeepsItsWritesOnlyWhenCommitted)
