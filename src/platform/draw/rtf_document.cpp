@@ -1322,8 +1322,6 @@ QString Writer::Write()
     return std::move(m_out);
 }
 
-// Takes the pictures out of HTML: Qt's picture handler reads a file that the markup names
-// straight from the disk when the document gives it nothing.
 bool IsVoidTag(QStringView name)
 {
     static const char* const kVoid[] = {"br",   "img", "hr",    "meta",   "input", "link", "col",     "area",
@@ -1387,6 +1385,8 @@ bool TablesTooDeep(QTextFrame* root)
     return false;
 }
 
+// Takes the pictures out of HTML: Qt's picture handler reads a file that the markup names
+// straight from the disk when the document gives it nothing.
 void RemovePictures(QTextDocument& doc)
 {
     std::vector<std::pair<int, int>> pictures;
