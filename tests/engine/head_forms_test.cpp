@@ -184,8 +184,8 @@ struct HeadFormsTest : ::testing::Test {
             f.FormFlag3 = true;
             f.FormFont3 = FontDef{"Arial Black", 24, true, false};
             f.ColumnCount = 1;
-            f.ColumnKeys[0] = "main";
-            f.ColumnValues[0] = 1200;
+            f.ColumnKeys = {"main"};
+            f.ColumnValues = {1200};
             f.ListCount = 1;
             f.ListIDs = {5, 0};
             f.ListTexts = {"code", ""};

@@ -163,6 +163,8 @@ bool SerializeForm(VersionedStream& h, FormDef& f)
     h.I(f.ColumnCount);
     if (!h.Count(f.ColumnCount, kMaxColumns))
         return false;
+    SizeTable(h.reading, f.ColumnKeys, f.ColumnCount);
+    SizeTable(h.reading, f.ColumnValues, f.ColumnCount);
     for (int k = 0; k < f.ColumnCount; ++k) {
         h.S(f.ColumnKeys[static_cast<size_t>(k)]);
         h.L(f.ColumnValues[static_cast<size_t>(k)]);
@@ -332,7 +334,9 @@ void UpgradeOldForms(int32_t v)
             // A form's own style is of type 1, as every style added for a form.
             InitTableStyle(style, f.ID, db.NextTableStyleID++, kTableStyleOfForm, QStringLiteral("Table"));
             int n = 0;
-            for (int c = 0; c < f.ColumnCount; ++c) {
+            for (int c = 0; c < f.ColumnCount && c < static_cast<int>(f.ColumnKeys.size()) &&
+                            c < static_cast<int>(f.ColumnValues.size());
+                 ++c) {
                 const QString key = f.ColumnKeys[static_cast<size_t>(c)];
                 int32_t id = 0;
                 if (key == QLatin1String("main"))

@@ -263,8 +263,9 @@ struct FormDef {
     int16_t FormInt3 = 0;
     QString BackPicture;
     int32_t Hidden = 0;  // non-zero: left out of form lists and menus (not stored)
-    std::array<int32_t, 129> ColumnValues{};
-    std::array<QString, 129> ColumnKeys{};
+    // An old list's columns, read only to convert them; the first ColumnCount are used.
+    std::vector<int32_t> ColumnValues;
+    std::vector<QString> ColumnKeys;
     int16_t ColumnCount = 0;
     bool FormFlag8 = false;
     bool FormFlag9 = false;

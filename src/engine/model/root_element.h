@@ -6,10 +6,13 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 struct RootElementState {
-    std::vector<RootData> RootCache;  // every folder read or saved in this run
+    // Every folder read or saved in this run. A deque: a folder is a few kilobytes, and
+    // growing never moves the folders already cached.
+    std::deque<RootData> RootCache;
 };
 
 RootElementState& RootElementModule();

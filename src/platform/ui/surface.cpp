@@ -4,9 +4,46 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
+#include <sys/mman.h>
+
 namespace ui {
+
+namespace {
+
+// Images from this size on come with all their memory mapped in at once: a new image is
+// filled whole straight away, and taking its pages one fault at a time costs more.
+constexpr size_t kMappedImageBytes = 256 * 1024;
+
+struct MappedBytes {
+    void* at;
+    size_t size;
+};
+
+QImage NewImage(QSize size)
+{
+    const qsizetype perLine = qsizetype(size.width()) * 4;
+    const size_t bytes = size_t(perLine) * size_t(std::max(size.height(), 0));
+    if (size.isEmpty() || bytes < kMappedImageBytes)
+        return QImage(size, QImage::Format_RGB32);
+    void* at =
+        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (at == MAP_FAILED)
+        return QImage(size, QImage::Format_RGB32);
+    auto* mapped = new MappedBytes{at, bytes};
+    return QImage(
+        static_cast<uchar*>(at), size.width(), size.height(), perLine, QImage::Format_RGB32,
+        [](void* info) {
+            auto* m = static_cast<MappedBytes*>(info);
+            munmap(m->at, m->size);
+            delete m;
+        },
+        mapped);
+}
+
+}  // namespace
 
 CanvasWidget::CanvasWidget(Surface* surface, QWidget* parent) : QWidget(parent), m_surface(surface)
 {
@@ -19,6 +56,14 @@ void CanvasWidget::paintEvent(QPaintEvent* e)
         return;
     m_surface->m_updateAsked = false;
     QPainter p(this);
+    // Nothing on it but its colour (never drawn on, or cleared): painted as that colour, and
+    // its image waits until something is drawn or read. A window's surface is mostly this.
+    if (m_surface->m_stale && m_surface->m_kept.isEmpty()) {
+        QColor back = ToQColor(m_surface->m_staleColor);
+        back.setAlpha(255);
+        p.fillRect(e->rect(), back);
+        return;
+    }
     p.drawImage(e->rect().topLeft(), m_surface->Image(), e->rect());
 }
 
@@ -93,7 +138,7 @@ void Surface::MakeImage()
         return;
     }
     const QImage& from = m_image.isNull() ? m_picture : m_image;
-    QImage sized(m_want, QImage::Format_RGB32);
+    QImage sized = NewImage(m_want);
     sized.fill(ToQColor(m_staleColor));
     if (!from.isNull() && !m_kept.isEmpty()) {
         QPainter p(&sized);

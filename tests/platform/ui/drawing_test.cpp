@@ -149,6 +149,97 @@ TEST_F(Drawing, DrawingSurvivesResizeAndShowsOnScreen)
     EXPECT_EQ(QColor(shot.pixel(50, 25)), QColor(255, 0, 0));
 }
 
+// A surface with nothing drawn on it (never, or since its last clear) shows its back colour
+// at every size it takes, and what is drawn on it later shows over that colour.
+TEST_F(Drawing, AnUndrawnOrClearedSurfaceShowsItsBackColourAndLaterDrawingOverIt)
+{
+    const ui::Color red = ui::RGB(255, 0, 0), teal = ui::RGB(0, 128, 128), olive = ui::RGB(128, 128, 0);
+    struct Case {
+        const char* name;
+        std::function<void(ui::PictureBox&)> before;  // on the 200 x 100 box, teal
+        QSize size;                                   // pixels, then
+    };
+    const std::vector<Case> cases = {
+        {"never drawn on", [](ui::PictureBox&) {}, {200, 100}},
+        {"never drawn on, grown", [](ui::PictureBox&) {}, {300, 150}},
+        {"drawn on, then cleared",
+         [&](ui::PictureBox& p) {
+             p.Line(0, 0, 2985, 1485, red, ui::LineBoxFilled);
+             p.Cls();
+         },
+         {200, 100}},
+        {"drawn on, cleared, then shrunk and grown",
+         [&](ui::PictureBox& p) {
+             p.Line(0, 0, 2985, 1485, red, ui::LineBoxFilled);
+             p.Cls();
+             p.Move(0, 0, 600, 300);
+         },
+         {250, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawForm fresh;
+        fresh.Load();
+        fresh.Show();
+        ui::PictureBox& p = fresh.Pic;
+        p.SetBackColor(teal);
+        c.before(p);
+        p.Move(0, 0, c.size.width() * 15, c.size.height() * 15);
+        uitest::Pump();
+        const QImage plain = p.Canvas()->grab().toImage();
+        ASSERT_EQ(plain.size(), c.size);
+        for (const QPoint& at : {QPoint(0, 0), QPoint(c.size.width() - 1, c.size.height() - 1),
+                                 QPoint(c.size.width() / 2, c.size.height() / 2)})
+            EXPECT_EQ(QColor(plain.pixel(at)), ui::ToQColor(teal)) << at.x() << "," << at.y();
+
+        p.Line(0, 0, 450, 450, olive, ui::LineBoxFilled);
+        uitest::Pump();
+        const QImage drawn = p.Canvas()->grab().toImage();
+        EXPECT_EQ(QColor(drawn.pixel(10, 10)), ui::ToQColor(olive));
+        EXPECT_EQ(QColor(drawn.pixel(c.size.width() - 1, c.size.height() - 1)), ui::ToQColor(teal));
+        EXPECT_EQ(p.Point(10 * 15, 10 * 15), olive);
+        EXPECT_EQ(p.Point(100 * 15, 60 * 15), teal);
+        fresh.Unload();
+    }
+
+    // The window's own surface, never drawn on, in the part its box leaves free.
+    form.SetBackColor(olive);
+    uitest::Pump();
+    const QImage window = form.Canvas()->grab().toImage();
+    EXPECT_EQ(QColor(window.pixel(300, 200)), ui::ToQColor(olive));
+}
+
+// A large surface's image, handed out and kept, holds what it showed then: after more
+// drawing on the surface, a new size, and the surface's end.
+TEST_F(Drawing, AKeptCopyOfALargeSurfacesImageOutlivesItsChangesAndItsEnd)
+{
+    const ui::Color red = ui::RGB(255, 0, 0), blue = ui::RGB(0, 0, 255), white = ui::RGB(255, 255, 255);
+    QImage kept, keptAfterGrowing;
+    {
+        DrawForm big;
+        big.Load();
+        big.Move(0, 0, 15000, 12000);
+        big.Pic.Move(0, 0, 9000, 7500);  // 600 x 500 pixels, well over a megabyte
+        big.Show();
+        ui::PictureBox& p = big.Pic;
+        p.Line(0, 0, 1500, 1500, red, ui::LineBoxFilled);
+        kept = p.Image();
+        p.Line(0, 0, 1500, 1500, blue, ui::LineBoxFilled);
+        EXPECT_EQ(p.Point(50 * 15, 50 * 15), blue);
+        keptAfterGrowing = p.Image();
+        p.Move(0, 0, 12000, 9000);
+        p.Line(0, 0, 11985, 8985, white, ui::LineBoxFilled);
+        EXPECT_EQ(p.Point(50 * 15, 50 * 15), white);
+        big.Unload();
+    }
+    ASSERT_EQ(kept.size(), QSize(600, 500));
+    EXPECT_EQ(QColor(kept.pixel(50, 50)), ui::ToQColor(red));
+    EXPECT_EQ(QColor(kept.pixel(550, 450)), ui::ToQColor(white));
+    EXPECT_EQ(QColor(keptAfterGrowing.pixel(50, 50)), ui::ToQColor(blue));
+    kept.fill(Qt::green);
+    EXPECT_EQ(QColor(kept.pixel(599, 499)), QColor(Qt::green));
+}
+
 // Each size a surface goes through gives up what lies outside it, even when the image is
 // only made again at its next use; what the surface reads back, reports as its scale and
 // shows on the screen all agree.
