@@ -123,7 +123,7 @@ PageContent::PageContent(const Recording& rec, int page)
         // Whether the text was kept shaped is left out: on a picture it paints drawText's
         // pixels either way, and a page lets its shaping go when the next one is painted.
         if (p.text >= 0)
-            w.Put(QStringView(rec.Text(p)));
+            w.Put(rec.TextView(p));
         if (newFont) {
             const Font& ft = rec.FontOf(p);
             w.Put(QStringView(ft.name));

@@ -20,7 +20,8 @@ namespace draw {
 
 namespace {
 
-// Fonts of the recording as Qt draws them, made once per page painted.
+// Fonts of the recording as Qt draws them, made once per page painted, and the pen the
+// texts left on the painter.
 class FontsOfPage {
 public:
     explicit FontsOfPage(const Recording& rec) : m_rec(rec) {}
@@ -38,9 +39,20 @@ public:
         return it->second;
     }
 
+    // The colour the painter's pen has from the last text, while nothing else set one.
+    bool PenIs(ColorRef c) const { return m_penKnown && m_pen == c; }
+    void PenSet(ColorRef c)
+    {
+        m_pen = c;
+        m_penKnown = true;
+    }
+    void PenUnknown() { m_penKnown = false; }
+
 private:
     const Recording& m_rec;
     std::unordered_map<int, Made> m_made;
+    ColorRef m_pen = 0;
+    bool m_penKnown = false;
 };
 
 Pen PenOf(const Primitive& p)
@@ -83,7 +95,15 @@ void PaintText(QPainter& painter, const Recording& rec, const Primitive& p, Font
     }
     if (p.filled)
         painter.fillRect(cell, ToQColor(p.fill));
-    painter.setPen(ToQColor(p.color));
+    // Texts one after another mostly share their colour, and a pen set costs as much as a
+    // short text's glyphs.
+    if (rotated || !fonts.PenIs(p.color)) {
+        painter.setPen(ToQColor(p.color));
+        if (rotated)
+            fonts.PenUnknown();
+        else
+            fonts.PenSet(p.color);
+    }
     const double baseline = cell.top() + f.ascent;
     // Shaped when it was measured: drawn from its layout, which gives drawText's pixels on a
     // raster painter and drawText's glyphs in a PDF file or a print job (the texts kept are
@@ -389,8 +409,11 @@ void PaintPage(QPainter& painter, const Recording& rec, int page, double scale, 
             if (!reach.isNull() && !wanted.intersects(scaled))
                 continue;
         }
+        if (p.kind != Prim::Text)
+            fonts.PenUnknown();
         if (p.clip != clip) {
             clip = p.clip;
+            fonts.PenUnknown();
             if (clipped)
                 painter.restore();
             clipped = false;

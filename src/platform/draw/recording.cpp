@@ -193,6 +193,14 @@ QString Recording::Text(const Primitive& p) const
     return m_chars.mid(at, length);
 }
 
+QStringView Recording::TextView(const Primitive& p) const
+{
+    if (p.text < 0 || std::size_t(p.text) >= m_texts.size())
+        return {};
+    const auto [at, length] = m_texts[std::size_t(p.text)];
+    return QStringView(m_chars).mid(at, length);
+}
+
 const Font& Recording::FontOf(const Primitive& p) const
 {
     static const Font kNone;

@@ -137,6 +137,8 @@ public:
 
     // What a primitive refers to.
     QString Text(const Primitive& p) const;
+    // The same text without a copy, valid while the recording is unchanged.
+    QStringView TextView(const Primitive& p) const;
     const Font& FontOf(const Primitive& p) const;
     double FontDpi(const Primitive& p) const;
     // Lines and pixels give their points from the rect; shapes without points give none.

@@ -412,15 +412,28 @@ TEST(DisplayList, ATextLeavesNothingToWhatIsPaintedAfterIt)
             dc.LineTo(290, y + 5);
         };
     };
+    const auto clipped = [&](const char* s, int x, int y, ColorRef color) {
+        return [=](DC& dc) {
+            dc.IntersectClipRect(x, y - 5, x + 200, y + 30);
+            text(s, x, y, color, 0, false, false, 10)(dc);
+            dc.SelectClipRgn(nullptr);
+        };
+    };
     const std::function<void(DC&)> steps[] = {
         text("blue before", 10, 10, kBlue, 0, false, false, 12),
         text("turned red", 40, 190, kRed, 450, false, false, 14),
+        text("red after a red turn", 150, 20, kRed, 0, false, false, 10),
         text("upright after the turn", 60, 40, kGreen, 0, false, false, 10),
         line(70, 3, kRed),
         text("after a thick pen", 10, 80, RGB(0, 0, 0), 0, false, false, 11),
         text("underlined", 150, 100, kBlue, 0, true, false, 16),
+        text("blue after the underline", 150, 120, kBlue, 0, false, false, 9),
         line(130, 1, kBlue),
         text("opaque after", 20, 140, kRed, 0, false, true, 9),
+        line(150, 2, kGreen),
+        text("red after a green line", 10, 200, kRed, 0, false, false, 9),
+        clipped("blue in a clip", 160, 180, kBlue),
+        text("blue after the clip", 160, 205, kBlue, 0, false, false, 9),
         text("plain after the underline", 120, 160, RGB(90, 90, 90), 0, false, false, 20),
     };
     for (const bool keep : {true, false}) {
