@@ -187,10 +187,7 @@ const Primitive* Recording::FindText(const QString& text) const
 
 QString Recording::Text(const Primitive& p) const
 {
-    if (p.text < 0 || std::size_t(p.text) >= m_texts.size())
-        return {};
-    const auto [at, length] = m_texts[std::size_t(p.text)];
-    return m_chars.mid(at, length);
+    return TextView(p).toString();
 }
 
 QStringView Recording::TextView(const Primitive& p) const

@@ -4,7 +4,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <algorithm>
 #include <cmath>
 
 #include <sys/mman.h>
@@ -24,9 +23,11 @@ struct MappedBytes {
 
 QImage NewImage(QSize size)
 {
+    if (size.isEmpty())
+        return QImage(size, QImage::Format_RGB32);
     const qsizetype perLine = qsizetype(size.width()) * 4;
-    const size_t bytes = size_t(perLine) * size_t(std::max(size.height(), 0));
-    if (size.isEmpty() || bytes < kMappedImageBytes)
+    const size_t bytes = size_t(perLine) * size_t(size.height());
+    if (bytes < kMappedImageBytes)
         return QImage(size, QImage::Format_RGB32);
     void* at =
         mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
