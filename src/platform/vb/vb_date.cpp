@@ -554,34 +554,51 @@ bool ParseDatePart(const QString& text, ParsedDate& out)
     return true;
 }
 
-// A plain "yyyy-m-d" in ASCII digits, the form dates are stored in, read without the general
-// reader's patterns, to the same result. False when the text is not of that form.
+// A plain "yyyy-m-d", with or without an "h:mm" or "h:mm:ss" after a space or a "T", in ASCII
+// digits: the forms dates and moments are stored in, read without the general reader's
+// patterns (compiling them is most of a program start's first date), to the same result. False
+// when the text is not of those forms.
 bool ReadPlainIsoDate(const QString& text, bool& valid, ParsedDate& out)
 {
     const qsizetype n = text.size();
-    if (n < 8 || n > 10)
+    if (n < 8 || n > 19)
         return false;
-    int part[3] = {0, 0, 0};
-    int digits[3] = {0, 0, 0};
+    // The year, month and day, then the hours, minutes and seconds.
+    int part[6] = {0, 0, 0, 0, 0, 0};
+    int digits[6] = {0, 0, 0, 0, 0, 0};
     int at = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
         if (c >= u'0' && c <= u'9') {
             part[at] = part[at] * 10 + (c - u'0');
             ++digits[at];
-        } else if (c == u'-' && at < 2 && digits[at] > 0) {
+        } else if (digits[at] == 0) {
+            return false;
+        } else if (c == u'-' && at < 2) {
+            ++at;
+        } else if ((c == u' ' || c == u'T') && at == 2) {
+            ++at;
+        } else if (c == u':' && (at == 3 || at == 4)) {
             ++at;
         } else {
             return false;
         }
     }
-    if (at != 2 || digits[0] != 4 || digits[1] < 1 || digits[1] > 2 || digits[2] < 1 || digits[2] > 2)
+    if ((at != 2 && at != 4 && at != 5) || digits[at] == 0 || digits[0] != 4)
         return false;
+    for (int k = 1; k <= at; ++k)
+        if (digits[k] > 2)
+            return false;
     const QDate date(part[0], part[1], part[2]);
-    valid = date.isValid() && part[0] >= 100;
+    const bool timed = at > 2;
+    valid = date.isValid() && part[0] >= 100 && (!timed || (part[3] <= 23 && part[4] <= 59 && part[5] <= 59));
     if (valid) {
         out.hasDate = true;
         out.date = date;
+        if (timed) {
+            out.hasTime = true;
+            out.seconds = part[3] * 3600 + part[4] * 60 + part[5];
+        }
     }
     return true;
 }
