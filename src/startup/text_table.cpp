@@ -114,6 +114,13 @@ bool txtLoad(const QString& path, int mode)
 }
 
 namespace {
+// "main_???.txt", in any case, as a wildcard matches it.
+bool IsLanguageFileName(const QString& name)
+{
+    return name.size() == 12 && name.startsWith(QLatin1String("main_"), Qt::CaseInsensitive) &&
+           name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
+}
+
 // The name on the "[lang" line among the first eleven lines, or "???".
 QString LanguageNameOf(const QString& path)
 {
@@ -140,9 +147,12 @@ void LoadCurrentLang()
     TextTableState& t = Instance();
     WriteLog(QStringLiteral("LoadCurrentLang"), QString());
     const QString textsDir = Globals().AppPath + QStringLiteral("Texts/");
-    // Listed by name so that the first language is the same on every machine.
-    const QStringList files =
-        QDir(textsDir).entryList({QStringLiteral("main_???.txt")}, QDir::Files, QDir::Name);
+    // Listed by name so that the first language is the same on every machine. The names are
+    // matched here: Qt makes a wildcard into a pattern and compiles it, at every start.
+    QStringList files;
+    for (const QString& name : QDir(textsDir).entryList(QDir::Files, QDir::Name))
+        if (IsLanguageFileName(name))
+            files << name;
     QString& code = Options().LangCode;
     for (int i = 0; i < files.size(); ++i) {
         if (static_cast<int>(t.LanguageMenu.size()) <= i)

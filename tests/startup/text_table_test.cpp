@@ -109,7 +109,11 @@ TEST_F(TextTable, LanguageChoiceAndMenu)
         late += "; filler line\r\n";
     late += "[lang Too Late]\r\n00001  One\r\n";
     WriteFile(lang("eng"), late);
-    WriteFile(prog + QStringLiteral("Texts/main_toolong.txt"), "[lang X]\r\n");
+    // None of these is a language file.
+    for (const char* other : {"main_toolong.txt", "main_ab.txt", "xmain_eng.txt", "main_eng.txt.bak",
+                              "main_eng.text", "main_eng_txt"})
+        WriteFile(prog + QStringLiteral("Texts/") + QString::fromLatin1(other), "[lang X]\r\n");
+    QDir(prog).mkpath(QStringLiteral("Texts/main_dir.txt"));
 
     struct Case {
         const char* current;
@@ -132,6 +136,20 @@ TEST_F(TextTable, LanguageChoiceAndMenu)
         EXPECT_EQ(Options().LangCode.toLower(), QString::fromLatin1(c.loaded)) << c.current;
         EXPECT_EQ(GetText(1, 0), QString::fromLatin1(c.text)) << c.current;
     }
+}
+
+TEST_F(TextTable, LanguageFilesAreFoundWhateverTheCaseOfTheirNames)
+{
+    WriteFile(lang("eng"), "[lang English]\r\n00001  One\r\n");
+    WriteFile(prog + QStringLiteral("Texts/MAIN_FRA.TXT"), "[lang Francais]\r\n00001  Un\r\n");
+    Options().LangCode = QStringLiteral("eng");
+    LoadCurrentLang();
+    QStringList tags;
+    for (const LanguageMenuItem& item : TextTables().LanguageMenu)
+        tags << item.Tag;
+    tags.sort();
+    EXPECT_EQ(tags, QStringList({QStringLiteral("FRA"), QStringLiteral("eng")}));
+    EXPECT_EQ(GetText(1, 0), QStringLiteral("One"));
 }
 
 TEST_F(TextTable, NoLanguageFileLeavesTheTable)
