@@ -61,7 +61,8 @@ public:
     ui::Grid G{this, "MainGrid"};
 };
 
-QString StyleText(bool grouped)
+// Columns of the style's own width, or (wide) of 160 pixels, where every value fits whole.
+QString StyleText(bool grouped, bool wide = false)
 {
     QString style;
     InitTableStyle(style, kForm, 0, kTableStyleOfForm, QStringLiteral("Bench"));
@@ -70,6 +71,8 @@ QString StyleText(bool grouped)
         const int32_t id = i == 0 ? -3 : i;
         SetPar(style, ColumnKey("ts_col_id", i), QString::number(id));
         SetTableColumnPars(style, id);
+        if (wide)
+            SetPar(style, ColumnKey("ts_col_width", id), QStringLiteral("2400"));
     }
     // Two colour rules on the number column: above 900, above 100 (a constant is marked "1").
     const char* values[] = {"1900", "1100"};
@@ -366,12 +369,13 @@ BENCHMARK(BM_FillAndFirstPageMillion)
 BENCHMARK(BM_GroupingValuesPlainSqlite)->ArgNames({"records"})->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // (b) Paging through 1,000 pages of a freshly filled grid: each page filled, and painted
-// when asked (painting is Qt's; filling is the grid's own cost).
+// when asked (painting is Qt's; filling is the grid's own cost); in wide columns, the cells'
+// texts are drawn whole instead of cut.
 void BM_Paging1000Pages(benchmark::State& state)
 {
     Fixture& d = Data();
     ui::Grid& g = d.window->G;
-    tsSet(g, StyleText(state.range(1) != 0));
+    tsSet(g, StyleText(state.range(1) != 0, state.range(3) != 0));
     const int n = int(state.range(0));
     const bool paint = state.range(2) != 0;
     int64_t pagesFilled = 0;
@@ -392,12 +396,13 @@ void BM_Paging1000Pages(benchmark::State& state)
     state.counters["fresh_pages"] = benchmark::Counter(double(pagesFilled) / double(state.iterations()));
 }
 BENCHMARK(BM_Paging1000Pages)
-    ->ArgNames({"records", "grouped", "painted"})
-    ->Args({1000, 0, 0})
-    ->Args({100000, 0, 0})
-    ->Args({100000, 1, 0})
-    ->Args({1000, 0, 1})
-    ->Args({100000, 0, 1})
+    ->ArgNames({"records", "grouped", "painted", "wide"})
+    ->Args({1000, 0, 0, 0})
+    ->Args({100000, 0, 0, 0})
+    ->Args({100000, 1, 0, 0})
+    ->Args({1000, 0, 1, 0})
+    ->Args({100000, 0, 1, 0})
+    ->Args({1000, 0, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

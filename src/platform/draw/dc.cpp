@@ -1,5 +1,6 @@
 #include "platform/draw/dc.h"
 
+#include "platform/draw/one_line_text.h"
 #include "platform/draw/recording.h"
 
 #include <QFontDatabase>
@@ -428,38 +429,8 @@ bool ShapesAsOneLine(const QString& text)
 // lines through or under it, not turned. Anything else is measured and drawn as ever.
 bool KeepsItsShaping(const Font& f, const QString& text)
 {
-    if (text.isEmpty() || f.escapement != 0 || f.underline || f.strikethrough)
-        return false;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        // Printable ASCII runs left to right or neutral: most texts are no more.
-        if (u >= 0x20 && u < 0x7f)
-            continue;
-        // Controls (QFontMetrics stops at U+009C), line and paragraph breaks, objects.
-        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
-            return false;
-        if (c.isSurrogate())
-            continue;
-        switch (c.direction()) {
-        case QChar::DirR:
-        case QChar::DirAL:
-        case QChar::DirAN:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirLRE:
-        case QChar::DirLRO:
-        case QChar::DirPDF:
-        case QChar::DirRLI:
-        case QChar::DirLRI:
-        case QChar::DirFSI:
-        case QChar::DirPDI:
-            return false;
-        default:
-            break;
-        }
-    }
-    return true;
+    return !text.isEmpty() && f.escapement == 0 && !f.underline && !f.strikethrough &&
+           IsPlainLeftToRight(text);
 }
 
 // The text laid out on one line, its glyphs kept; `width` gets its advance as QFontMetrics

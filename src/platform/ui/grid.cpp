@@ -2,6 +2,7 @@
 
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
+#include "platform/draw/one_line_text.h"
 
 #include <QDate>
 #include <QAbstractTableModel>
@@ -550,9 +551,17 @@ private:
             int flags = int(AlignmentOf(c.Style.TextAlignment, c.MultiLine));
             if (c.MultiLine)
                 flags |= Qt::TextWordWrap;
-            const QString shown =
-                c.MultiLine ? text : p->fontMetrics().elidedText(text, Qt::ElideRight, r.width());
-            p->drawText(r, flags, shown);
+            // A text that fits is drawn from the shaping that measured it. One whose average
+            // characters already overflow the cell is cut straight away: shaped only to be
+            // found too wide, it would be shaped a third time.
+            if (c.MultiLine) {
+                p->drawText(r, flags, text);
+            } else {
+                const QFontMetrics metrics = p->fontMetrics();
+                if (text.size() * metrics.averageCharWidth() > r.width() ||
+                    !draw::DrawTextIfItFits(*p, r, flags, text))
+                    p->drawText(r, flags, metrics.elidedText(text, Qt::ElideRight, r.width()));
+            }
             if (c.CellType == sgCellButton) {
                 QStyleOptionButton b;
                 b.rect = QRect(option.rect.right() - 16, option.rect.top(), 16, option.rect.height());
