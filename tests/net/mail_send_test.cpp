@@ -78,7 +78,7 @@ protected:
 
 TEST_F(MailSendTest, MessagesEncodeTheirHeadersBodyAndAttachments)
 {
-    const QString att = File("R\u00e9sum\u00e9 2024.pdf", QByteArray("%PDF-1.4 \x00\xff binary", 20));
+    const QString att = File("R\u00e9sum\u00e9 2024.pdf", QByteArray("%PDF-1.4 \x00\xff binary", 18));
     QString error;
     const QByteArray m = BuildMailMessage({"ann@example.org",
                                            "Ann \u00c5berg",

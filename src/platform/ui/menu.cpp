@@ -181,7 +181,9 @@ void Menu::Popup(const QPoint& globalPos)
     EnsureSubMenu();
     if (S().chooser) {
         emit m_submenu->aboutToShow();
-        if (Menu* choice = S().chooser(*this, globalPos))
+        // Called from a copy: a chooser may take itself away while it chooses.
+        const PopupChooser chooser = S().chooser;
+        if (Menu* choice = chooser(*this, globalPos))
             choice->Trigger();
         return;
     }

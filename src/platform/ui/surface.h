@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -171,7 +172,7 @@ public:
     // picture or a size, or its image or device context handed out for drawing. No two
     // surfaces ever share a stamp, so one seen on a surface means it is unchanged since.
     uint64_t Stamp() const { return m_stamp; }
-    CanvasWidget* Canvas() const { return m_canvas; }
+    CanvasWidget* Canvas() const { return m_canvas.data(); }
 
 protected:
     virtual QFont SurfaceFont() const = 0;
@@ -221,7 +222,8 @@ private:
     // The image waits for size `size` from now on, the area outside `size` given up.
     void Await(QSize size);
 
-    CanvasWidget* m_canvas = nullptr;
+    // The widget goes with its parent window, which may close before the surface does.
+    QPointer<CanvasWidget> m_canvas;
     QImage m_image;
     QImage m_picture;
     draw::DC m_dc;

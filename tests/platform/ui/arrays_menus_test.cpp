@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QToolButton>
 
+#include <memory>
+
 namespace {
 
 class ArrayForm : public ui::Window {
@@ -167,6 +169,29 @@ TEST_F(ArraysMenus, PopupMenuShowsAHiddenMenuAndRunsTheChosenItem)
     form.PopupMenu(form.mnuPop);
     EXPECT_EQ(clicked, QStringList{"B"});
     EXPECT_EQ(answers.Shown(), (std::vector<QString>{"mnuPop", "mnuPop"}));
+}
+
+// A chooser that takes itself away while it chooses still has what it holds until it returns.
+TEST_F(ArraysMenus, AChooserThatTakesItselfAwayKeepsWhatItHoldsUntilItReturns)
+{
+    QStringList clicked;
+    form.mnuPopA.Click = [&] { clicked << "A"; };
+    auto held = std::make_shared<QString>(QStringLiteral("A"));
+    const std::weak_ptr<QString> watch = held;
+    bool heldWhileChoosing = false;
+    ui::SetPopupChooser(
+        [held = std::move(held), &watch, &heldWhileChoosing](ui::Menu& menu, const QPoint&) -> ui::Menu* {
+            ui::SetPopupChooser(nullptr);
+            heldWhileChoosing = !watch.expired();
+            for (ui::Menu* item : menu.Items())
+                if (item->Caption() == *held)
+                    return item;
+            return nullptr;
+        });
+    form.PopupMenu(form.mnuPop);
+    EXPECT_TRUE(heldWhileChoosing);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(clicked, QStringList{"A"});
 }
 
 // A menu bar too narrow for its menus offers the rest through its overflow button, whose

@@ -10,6 +10,7 @@
 
 #include <QPalette>
 #include <functional>
+#include <memory>
 #include <QApplication>
 
 namespace {
@@ -467,6 +468,22 @@ TEST(ControlColors, BackAndForeColoursShowOnTheControls)
         EXPECT_GT(got.hsvSaturation(), 100) << got.name().toStdString();
     }
     ui::ResetUiState();
+}
+
+// A window's controls go in the reverse order of their making, so a box can outlive the
+// container whose widget took its widget along: it is then drawn on without a widget.
+TEST_F(Drawing, ABoxWhoseWidgetWentWithItsContainerIsDrawnOnWithoutOne)
+{
+    auto outer = std::make_unique<ui::PictureBox>(&form, "Outer");
+    auto inner = std::make_unique<ui::PictureBox>(outer.get(), "Inner");
+    inner->Move(0, 0, 300, 300);
+    ASSERT_NE(inner->Canvas(), nullptr);
+    outer.reset();
+    EXPECT_EQ(inner->Canvas(), nullptr);
+    inner->Line(0, 0, 150, 150, ui::RGB(255, 0, 0));
+    inner->Refresh();
+    inner->Cls();
+    inner.reset();
 }
 
 }  // namespace

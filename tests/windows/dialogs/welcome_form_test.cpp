@@ -390,7 +390,7 @@ TEST_F(WelcomeFormTest, TheUpdateCheckAsksOnlyWhenSwitchedOn)
         opened.clear();
         answer = c.bytes;
         const int32_t reply = c.answer;
-        MessageBoxes().Show = [&](const QString& text, int32_t style, const QString&) {
+        MessageBoxes().Show = [this, reply](const QString& text, int32_t style, const QString&) {
             shown.push_back({text, style});
             return reply;
         };
