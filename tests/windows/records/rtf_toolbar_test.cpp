@@ -33,6 +33,9 @@ protected:
     {
         ASSERT_TRUE(LoadEnglishTexts());
         Model().DatabaseNow.Params.clear();
+        // A record window closes itself a tenth of a second after it finds no database open:
+        // a slow run would lose its window in the middle.
+        Globals().NoDatabase = false;
         w = std::make_unique<RecordForm>();
         w->Move(0, 0, 9000, 6000);
         w->Show();
@@ -54,6 +57,7 @@ protected:
         w.reset();
         ResetRTFModule();
         Model().DatabaseNow.Params.clear();
+        Globals().NoDatabase = true;
     }
     void Select(int start, int length)
     {
