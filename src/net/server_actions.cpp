@@ -440,9 +440,9 @@ void HandleDoneNotice(const QString& body)
         std::vector<int32_t> ids;
         for (qsizetype k = 3; k < f.size(); ++k)
             ids.push_back(PeerID(f[k]));
-        const QString list = JoinBlank(ids);
-        ApplyRootChange(id, QStringLiteral("recsmovefrom"), list);
-        ApplyRootChange(target, QStringLiteral("recsmoveto"), list);
+        // The records held here learn their new folder before the folders are shown again: a
+        // folder shown anew shows its chosen record, and a record still held in its old folder
+        // would take the user there.
         for (const int32_t moved : ids) {
             const int32_t slot = FindCachedRecord(moved);
             if (slot >= 0) {
@@ -454,6 +454,9 @@ void HandleDoneNotice(const QString& body)
             RecordData fresh;
             neLoadZqRec(moved, fresh, true, true);
         }
+        const QString list = JoinBlank(ids);
+        ApplyRootChange(id, QStringLiteral("recsmovefrom"), list);
+        ApplyRootChange(target, QStringLiteral("recsmoveto"), list);
         if (m.RootNow.ID == id &&
             (m.RecordNow.ID <= 0 || RecordCommandCalls().MainGridPosition(m.RecordNow.ID) == 0))
             RecordCommandCalls().ShowNearestRecord(position);

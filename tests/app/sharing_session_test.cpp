@@ -463,6 +463,54 @@ TEST_F(SharingSession, AFolderMovedOnTheServerShowsInItsNewPlaceOnTheClient)
     server.wait();
 }
 
+// A record another client moves into the folder the user is looking at shows there, and the
+// user stays in that folder, though this copy had read the record in its old folder.
+TEST_F(SharingSession, ARecordMovedOnTheServerIntoTheShownFolderKeepsTheUserThere)
+{
+    MakeServed();
+    const FormDef& form = Model().Forms[0];
+    const QString name = form.Elements[0].Name;
+    const int32_t members = AddFolder(kTopRootID, QStringLiteral("Members"));
+    const std::vector<int32_t> ids = AddRecords(
+        members, form.ID,
+        {{{form.Elements[0].ID, QStringLiteral("Ann")}}, {{form.Elements[0].ID, QStringLiteral("Bob")}}});
+    const int32_t former = AddFolder(kTopRootID, QStringLiteral("Former"));
+    SaveDB();
+    FakeServer server;
+    server.Elements = StoredElements();
+    // Moved by hand, by the file's first user, of the full-access group.
+    Model().UserIndexNow = 0;
+    Model().GroupIndexNow = 0;
+    std::vector<int32_t> moved = {ids[0]};
+    int32_t source = -1;
+    ASSERT_TRUE(MoveRecords(moved, 1, former, 0, source));
+    const std::map<int32_t, QByteArray> afterMove = StoredElements();
+    CloseMadeDatabase();
+    ASSERT_TRUE(StartAndServe(server));
+    ASSERT_TRUE(ConnectThroughTheOpenDialog(server)) << Troubles().toStdString();
+    ASSERT_TRUE(WaitFor([] { return FolderNode(QStringLiteral("Former")) != nullptr; }));
+
+    // The user reads Ann among the members, then looks at the empty "Former".
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Former")));
+    ASSERT_EQ(Model().RootNow.ID, former);
+    ASSERT_FALSE(Listed(QStringLiteral("Ann")));
+
+    server.SetElements(afterMove);
+    server.Send(QStringLiteral("DONEmove_recs") + kSep + QString::number(members) + kSep +
+                QString::number(former) + kSep + QString::number(ids[0]));
+    EXPECT_TRUE(WaitFor([] { return Listed(QStringLiteral("Ann")); })) << Shown(ListRows());
+    EXPECT_EQ(Model().RootNow.ID, former);
+    const ui::TreeNode* selected = MainWindow().MainList.SelectedItem();
+    EXPECT_TRUE(selected && selected->Text() == QLatin1String("Former"));
+    EXPECT_FALSE(Listed(QStringLiteral("Bob")));
+    EXPECT_EQ(Troubles(), QString());
+    Look(QStringLiteral("client_record_moved_in"));
+    server.quit();
+    server.wait();
+}
+
 // File > Share the database... through its wizard: a backup is made, the database is shared
 // on the port typed there, and another copy's user logs in.
 TEST_F(SharingSession, TheShareWizardSharesOnThePortTyped)
