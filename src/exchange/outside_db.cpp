@@ -974,7 +974,20 @@ struct CsvLayout {
     bool endsWithBreak = true;
 };
 
+// A cell's text. A U+FEFF that starts a cell is the cell's own character: QString::fromUtf8
+// would drop it as a byte-order mark, and a cell written with one would read back without it.
 QString CsvText(const QByteArray& bytes, bool utf8)
+{
+    if (!utf8)
+        return vb::FromAnsi(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+// A column's name drops a leading U+FEFF: a file given a second byte-order mark still names
+// its first column plainly, and saved imports find their columns by these names.
+QString CsvName(const QByteArray& bytes, bool utf8)
 {
     return utf8 ? QString::fromUtf8(bytes) : vb::FromAnsi(bytes);
 }
@@ -1022,7 +1035,7 @@ bool ReadCsvLayout(QIODevice& device, const QString& name, QChar forced, CsvLayo
         return false;
     }
     for (const QByteArray& f : fields)
-        layout.columns.push_back({CsvText(f, layout.utf8), QStringLiteral("text")});
+        layout.columns.push_back({CsvName(f, layout.utf8), QStringLiteral("text")});
     layout.dataStart = in.Offset();
     return true;
 }

@@ -118,6 +118,13 @@ TEST_F(OutsideDb, CsvTextsReadAsTheirFormatWritesThem)
          {"a", "b"},
          {"1|", "2|x"}},
         {"a short row has null cells", "j.csv", "a,b,c\n1\n", {"a", "b", "c"}, {"1|<null>|<null>"}},
+        {"a second byte-order mark is no part of the first name, U+FEFF in a cell is kept",
+         "k.csv",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a,b\n1,\xEF\xBB\xBF"
+         "x\n",
+         {"a", "b"},
+         {"1|\uFEFFx"}},
     };
     for (const Case& c : cases) {
         const QString path = Write(QString::fromLatin1(c.file), c.bytes);
@@ -133,6 +140,35 @@ TEST_F(OutsideDb, CsvTextsReadAsTheirFormatWritesThem)
             EXPECT_EQ(AllRows(*t), c.rows) << c.name << (memory ? " (memory)" : " (file)");
             EXPECT_EQ(db->ReadOnly(), memory) << c.name;
         }
+    }
+}
+
+TEST_F(OutsideDb, CsvCellsStartingWithFeffReadBackAsWritten)
+{
+    // U+FEFF is a byte-order mark only at the start of the text; a cell that starts with it
+    // (alone, doubled, quoted) is exported and imported again whole.
+    const QString z(QChar(0xFEFF));
+    const std::vector<std::vector<OutsideCell>> rows = {
+        {z, QStringLiteral("x")},
+        {QStringLiteral("a"), z + QStringLiteral("b")},
+        {z + z + QStringLiteral("c"), QStringLiteral("d")},
+        {z + QStringLiteral("e,f"), z + QStringLiteral("\"g\"")},
+    };
+    QString text = CsvRecordLine({QStringLiteral("n"), QStringLiteral("m")}, u',', QStringLiteral("\n"));
+    QStringList written;
+    for (const std::vector<OutsideCell>& r : rows) {
+        text += CsvRecordLine(r, u',', QStringLiteral("\n"));
+        written << *r[0] + u'|' + *r[1];
+    }
+    for (const bool mark : {true, false}) {
+        OutsideError error;
+        auto db = OpenCsvBuffer((mark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8(),
+                                QStringLiteral("t"), QChar(), &error);
+        ASSERT_TRUE(db) << error.Description.toStdString();
+        auto t = db->OpenTable(QStringLiteral("t"));
+        ASSERT_TRUE(t);
+        EXPECT_EQ(Names(*t), (QStringList{"n", "m"})) << (mark ? "with" : "without") << " a mark";
+        EXPECT_EQ(AllRows(*t), written) << (mark ? "with" : "without") << " a mark";
     }
 }
 
