@@ -37,9 +37,14 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
+        port = FreePort();
+        ASSERT_GT(port, 0);
+    }
+
+    static int FreePort()
+    {
         QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
+        return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
     }
 
     // A club made through the engine: admin works at the server, ann and bob connect; its
@@ -138,18 +143,45 @@ protected:
         return p.Ask({QStringLiteral("messages")}).split(QLatin1Char('\t'), Qt::SkipEmptyParts);
     }
 
-    // The club shared on the port by its administrator, once its caption counts no client.
+    // The file shared at start on the port by its administrator, once its caption counts no
+    // client. The free port was let go before the program listens on it, so another program may
+    // have taken it meanwhile: then the program says it could not share, and is started again
+    // on another port.
+    std::unique_ptr<RunningProgram> StartServer(const QString& path)
+    {
+        const QStringList caption = {QStringLiteral("caption"), QStringLiteral("MainForm")};
+        for (int attempt = 1;; ++attempt) {
+            auto p = std::make_unique<RunningProgram>(
+                prog, Home(QStringLiteral("server")),
+                QStringList{QStringLiteral("-user:admin#"), QStringLiteral("-password:boss#"),
+                            QStringLiteral("-port:") + QString::number(port), QStringLiteral("-share"),
+                            path});
+            if (!p->Connected())
+                return p;
+            bool portTaken = false;
+            QElapsedTimer t;
+            t.start();
+            while (!portTaken && t.elapsed() < kProgramWaitMs) {
+                if (p->WaitFor(
+                        caption, [](const QString& c) { return c.contains(QStringLiteral("Server(0)")); },
+                        300))
+                    return p;
+                const QStringList said = Messages(*p);
+                portTaken = !said.isEmpty() && said.back().startsWith(GetText(1858, 0));
+            }
+            if (!portTaken || attempt == 3)
+                return p;
+            p.reset();
+            port = FreePort();
+        }
+    }
     std::unique_ptr<RunningProgram> Serve(const QString& path)
     {
-        auto p = std::make_unique<RunningProgram>(
-            prog, Home(QStringLiteral("server")),
-            QStringList{QStringLiteral("-user:admin#"), QStringLiteral("-password:boss#"),
-                        QStringLiteral("-port:") + QString::number(port), QStringLiteral("-share"), path});
+        auto p = StartServer(path);
         EXPECT_TRUE(p->Connected());
         const QStringList caption = {QStringLiteral("caption"), QStringLiteral("MainForm")};
-        EXPECT_TRUE(p->WaitFor(caption, [](const QString& c) {
-            return c.contains(QStringLiteral("Server(0)"));
-        })) << p->Ask(caption).toStdString();
+        EXPECT_TRUE(Contains(*p, caption, QStringLiteral("Server(0)")))
+            << p->Ask(caption).toStdString() << " " << Messages(*p).join('\n').toStdString();
         return p;
     }
 
@@ -199,9 +231,8 @@ TEST_F(SharedPrograms, AClientLogsInReadsTheServersRecordLeavesAndIsLetGoWhenSha
     const QStringList caption = {QStringLiteral("caption"), QStringLiteral("MainForm")};
 
     // The server: the club shared at once on the port, as its administrator.
-    RunningProgram server(prog, Home(QStringLiteral("server")),
-                          {QStringLiteral("-user:admin#"), QStringLiteral("-password:boss#"),
-                           QStringLiteral("-port:") + QString::number(port), QStringLiteral("-share"), path});
+    const auto served = StartServer(path);
+    RunningProgram& server = *served;
     ASSERT_TRUE(server.Connected());
     ASSERT_TRUE(Contains(server, caption, QStringLiteral("Server(0)"))) << server.Ask(caption).toStdString();
 
@@ -630,9 +661,8 @@ int32_t FirstRecord(const std::map<int32_t, QByteArray>& served)
 TEST_F(SharedPrograms, RawPeersThatNeverLogInAreServedNothingAndChangeNothing)
 {
     const QStringList caption = {QStringLiteral("caption"), QStringLiteral("MainForm")};
-    const QStringList sharing = {QStringLiteral("-user:admin#"), QStringLiteral("-password:boss#"),
-                                 QStringLiteral("-port:") + QString::number(port), QStringLiteral("-share")};
-    RunningProgram server(prog, Home(QStringLiteral("server")), sharing + QStringList{MakeClub()});
+    const auto served = StartServer(MakeClub());
+    RunningProgram& server = *served;
     ASSERT_TRUE(server.Connected());
     ASSERT_TRUE(Contains(server, caption, QStringLiteral("Server(0)"))) << server.Ask(caption).toStdString();
 
