@@ -9,6 +9,7 @@
 #include "platform/ui/window.h"
 #include "platform/uitest/ui_driver.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLocalSocket>
 #include <QMenu>
@@ -23,6 +24,7 @@ namespace {
 struct ChannelState {
     QLocalSocket* Socket = nullptr;
     QByteArray Pending;
+    int Acting = 0;  // actions under way, the outermost first
     std::deque<QString> FileAnswers;
     std::deque<int> MessageAnswers;
     QStringList Messages;
@@ -47,7 +49,19 @@ QString Err(const QString& why)
 // Later, from the event loop: an action may open a modal window that runs its own loop.
 void Act(std::function<void()> action)
 {
-    QTimer::singleShot(0, qApp, std::move(action));
+    QTimer::singleShot(0, qApp, [action = std::move(action)] {
+        ++Channel().Acting;
+        action();
+        --Channel().Acting;
+    });
+}
+
+// A user does the next thing once the program took the last one, or in the modal window it
+// opened. An action may wait in a loop of its own, as a keystroke waits for the server's
+// lock: a command that came meanwhile would click or read in the middle of it.
+bool HoldCommands()
+{
+    return Channel().Acting > 0 && QApplication::activeModalWidget() == nullptr;
 }
 
 ui::Control* FindNamedControl(ui::Window& w, const QString& name, const QString& index)
@@ -290,6 +304,11 @@ void ReadCommands()
 {
     ChannelState& s = Channel();
     s.Pending += s.Socket->readAll();
+    if (HoldCommands()) {
+        if (s.Pending.contains('\n'))
+            QTimer::singleShot(10, s.Socket, ReadCommands);
+        return;
+    }
     for (qsizetype end = s.Pending.indexOf('\n'); end >= 0; end = s.Pending.indexOf('\n')) {
         const QString line = QString::fromUtf8(s.Pending.left(end));
         s.Pending.remove(0, end + 1);
