@@ -980,9 +980,10 @@ QString CsvText(const QByteArray& bytes, bool utf8)
 {
     if (!utf8)
         return vb::FromAnsi(bytes);
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
+    const char* p = bytes.constData();
+    if (bytes.size() >= 3 && uchar(p[0]) == 0xEF && uchar(p[1]) == 0xBB && uchar(p[2]) == 0xBF)
+        return QChar(0xFEFF) + QString::fromUtf8(bytes);
+    return QString::fromUtf8(bytes);
 }
 
 // A column's name drops a leading U+FEFF: a file given a second byte-order mark still names
