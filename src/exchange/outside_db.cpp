@@ -19,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <map>
 
 namespace {
@@ -974,16 +975,9 @@ struct CsvLayout {
     bool endsWithBreak = true;
 };
 
-// A cell's text. A U+FEFF that starts a cell is the cell's own character: QString::fromUtf8
-// would drop it as a byte-order mark, and a cell written with one would read back without it.
-QString CsvText(const QByteArray& bytes, bool utf8)
+bool StartsWithUtf8Mark(QByteArrayView bytes)
 {
-    if (!utf8)
-        return vb::FromAnsi(bytes);
-    const char* p = bytes.constData();
-    if (bytes.size() >= 3 && uchar(p[0]) == 0xEF && uchar(p[1]) == 0xBB && uchar(p[2]) == 0xBF)
-        return QChar(0xFEFF) + QString::fromUtf8(bytes);
-    return QString::fromUtf8(bytes);
+    return bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0;
 }
 
 // A column's name drops a leading U+FEFF: a file given a second byte-order mark still names
@@ -993,13 +987,22 @@ QString CsvName(const QByteArray& bytes, bool utf8)
     return utf8 ? QString::fromUtf8(bytes) : vb::FromAnsi(bytes);
 }
 
+// A cell's text. A U+FEFF that starts a cell is the cell's own character: QString::fromUtf8
+// would drop it as a byte-order mark, and a cell written with one would read back without it.
+QString CsvText(const QByteArray& bytes, bool utf8)
+{
+    if (utf8 && StartsWithUtf8Mark(bytes))
+        return QChar(0xFEFF) + CsvName(bytes, utf8);
+    return CsvName(bytes, utf8);
+}
+
 bool ReadCsvLayout(QIODevice& device, const QString& name, QChar forced, CsvLayout& layout,
                    OutsideError& error)
 {
     // The encoding: UTF-8 with a byte-order mark or when every byte is valid UTF-8.
     device.seek(0);
     const QByteArray head = device.peek(3);
-    if (head == QByteArray("\xEF\xBB\xBF", 3)) {
+    if (StartsWithUtf8Mark(head)) {
         layout.headerStart = 3;
     } else {
         QStringDecoder decoder(QStringDecoder::Utf8);

@@ -13,6 +13,7 @@
 #include "platform/storage/storage_net.h"
 #include "support/action_text.h"
 #include "support/english_texts.h"
+#include "support/free_port.h"
 #include "support/raw_peer_rows.h"
 #include "support/running_program.h"
 
@@ -37,14 +38,9 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        port = FreePort();
-        ASSERT_GT(port, 0);
-    }
-
-    static int FreePort()
-    {
         QTcpServer probe;
-        return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
     }
 
     // A club made through the engine: admin works at the server, ann and bob connect; its
@@ -143,37 +139,37 @@ protected:
         return p.Ask({QStringLiteral("messages")}).split(QLatin1Char('\t'), Qt::SkipEmptyParts);
     }
 
-    // The file shared at start on the port by its administrator, once its caption counts no
-    // client. The free port was let go before the program listens on it, so another program may
-    // have taken it meanwhile: then the program says it could not share, and is started again
-    // on another port.
+    // The file shared at start on a free port by its administrator, once its caption counts
+    // no client. A port that another program took before the server listened makes the program
+    // say it could not share: it is started again on another port.
     std::unique_ptr<RunningProgram> StartServer(const QString& path)
     {
         const QStringList caption = {QStringLiteral("caption"), QStringLiteral("MainForm")};
-        for (int attempt = 1;; ++attempt) {
-            auto p = std::make_unique<RunningProgram>(
-                prog, Home(QStringLiteral("server")),
-                QStringList{QStringLiteral("-user:admin#"), QStringLiteral("-password:boss#"),
-                            QStringLiteral("-port:") + QString::number(port), QStringLiteral("-share"),
-                            path});
+        std::unique_ptr<RunningProgram> p;
+        ListenOnAFreePort([&](int free) {
+            port = free;
+            p.reset();
+            p = std::make_unique<RunningProgram>(prog, Home(QStringLiteral("server")),
+                                                 QStringList{QStringLiteral("-user:admin#"),
+                                                             QStringLiteral("-password:boss#"),
+                                                             QStringLiteral("-port:") + QString::number(port),
+                                                             QStringLiteral("-share"), path});
             if (!p->Connected())
-                return p;
-            bool portTaken = false;
+                return true;
             QElapsedTimer t;
             t.start();
-            while (!portTaken && t.elapsed() < kProgramWaitMs) {
+            while (t.elapsed() < kProgramWaitMs) {
                 if (p->WaitFor(
                         caption, [](const QString& c) { return c.contains(QStringLiteral("Server(0)")); },
                         300))
-                    return p;
+                    return true;
                 const QStringList said = Messages(*p);
-                portTaken = !said.isEmpty() && said.back().startsWith(GetText(1858, 0));
+                if (!said.isEmpty() && said.back().startsWith(GetText(1858, 0)))
+                    return false;
             }
-            if (!portTaken || attempt == 3)
-                return p;
-            p.reset();
-            port = FreePort();
-        }
+            return true;
+        });
+        return p;
     }
     std::unique_ptr<RunningProgram> Serve(const QString& path)
     {
