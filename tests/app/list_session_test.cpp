@@ -4,6 +4,7 @@
 #include "user_session.h"
 
 #include "windows/dialogs/find_form.h"
+#include "windows/dialogs/wizard/wizard_form.h"
 #include "support/saved_query.h"
 
 namespace {
@@ -164,3 +165,37 @@ TEST_F(ListSession, TheFindDialogFindsARecordAndCopiesItToTheReportList)
 }
 
 }  // namespace
+
+// A column filter belongs to the folder of the database it was set in: the folder of the
+// same number in the next database opened lists all its records.
+TEST_F(ListSession, AColumnFilterStaysWithItsDatabaseWhenAnotherIsOpened)
+{
+    QString clubName;
+    const QString club = MakeClub(clubName, QStringLiteral("club.zym"));
+    ASSERT_TRUE(StartInMembers());
+    const int32_t members = Model().RootNow.ID;
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+    // The heading's "Filter by ..." opens the condition, offered as the record's own value.
+    WhenShown(QStringLiteral("WizardForm"),
+              [](ui::Window& w) { uitest::Click(static_cast<WizardForm&>(w).FinButt); });
+    {
+        uitest::PopupAnswers choose({{QStringLiteral("mnuCombo"), 7}});
+        ui::Grid& grid = MainWindow().MainGrid;
+        uitest::ClickColumnHeader(grid, grid.ColumnNumber(QString::number(nameField)));
+        uitest::Pump();
+    }
+    ASSERT_TRUE(WaitFor([this] { return Names() == QStringList{QStringLiteral("Ann")}; }))
+        << Shown(ListRows());
+
+    {
+        uitest::FileDialogAnswers files({club});
+        uitest::Click(MainWindow().mnuFile2(1));
+    }
+    ASSERT_EQ(Model().DatabaseNow.FilePath, club);
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_EQ(Model().RootNow.ID, members) << "both databases number their folders alike";
+    EXPECT_TRUE(WaitFor([] { return Listed(QStringLiteral("Bob")) && Listed(QStringLiteral("Cy")); }))
+        << Shown(ListRows());
+    EXPECT_TRUE(Listed(QStringLiteral("Ann")));
+    ExpectQuietSession();
+}

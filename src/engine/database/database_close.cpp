@@ -45,14 +45,17 @@ CloseHooks DefaultCloseHooks()
     // The sound action plays through Qt, which closes its device with the player; only the
     // flag is left to clear.
     h.CloseSoundDevice = [] {};
+    // Without the main window no folder view keeps anything.
+    h.ForgetFolderViews = [] {};
     return h;
 }
 
 HookTable<CloseHooks>& Hooks()
 {
-    static HookTable<CloseHooks> table(
-        "CloseHooks", DefaultCloseHooks(),
-        {ZYM_HOOK(CloseHooks, ConfirmCurrentRecord), ZYM_HOOK(CloseHooks, CloseSoundDevice)});
+    static HookTable<CloseHooks> table("CloseHooks", DefaultCloseHooks(),
+                                       {ZYM_HOOK(CloseHooks, ConfirmCurrentRecord),
+                                        ZYM_HOOK(CloseHooks, CloseSoundDevice),
+                                        ZYM_HOOK(CloseHooks, ForgetFolderViews)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)
@@ -103,6 +106,7 @@ void ReleaseDatabase()
 {
     ResetDBState();
     ResetEditLocks();
+    CloseCalls().ForgetFolderViews();
     DatabaseLoad().RecordWindowsStale = true;
     if (Globals().NoDatabase)
         return;

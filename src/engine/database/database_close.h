@@ -20,6 +20,9 @@ void ResetDatabaseCloseState();
 struct CloseHooks {
     std::function<bool(bool)> ConfirmCurrentRecord;
     std::function<void()> CloseSoundDevice;
+    // The folder view forgets what it keeps by folder ID (column filters): the next
+    // database's folders have IDs of their own.
+    std::function<void()> ForgetFolderViews;
 };
 CloseHooks& CloseCalls();
 void InstallCloseHooks(const CloseHooks& calls);

@@ -4,6 +4,7 @@
 #include "actions/action_executor.h"
 #include "actions/action_hooks.h"
 #include "actions/query_runner.h"
+#include "common/sort_tables.h"
 #include "data/record_op_hooks.h"
 #include "engine/database/database_close.h"
 #include "engine/engine_hooks.h"
@@ -63,6 +64,10 @@ void InstallRenderWindows()
 
     CloseHooks close = CloseCalls();
     close.ConfirmCurrentRecord = ConfirmCurrentRecord;
+    close.ForgetFolderViews = [] {
+        SortedIdSetClear(RootView().RootFilterIDs);
+        RootView().RootFilters.clear();
+    };
     InstallCloseHooks(close);
 
     ActionHooks actions = ActionCalls();

@@ -22,6 +22,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/web_view.h"
+#include "platform/vb/module_reset.h"
 #include "windows/render/record_show.h"
 #include "windows/render/record_views.h"
 #include "windows/render/root_html.h"
@@ -56,6 +57,7 @@ void ResetRootView()
 {
     RootView() = RootViewState();
 }
+ZYM_REGISTER_RESET(kResetWindows, ResetRootView)
 
 RootViewHooks& RootViewCalls()
 {
