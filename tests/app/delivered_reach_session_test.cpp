@@ -377,4 +377,87 @@ TEST_F(DeliveredReach, OnTheExampleANewQueryIsMadeThroughTheWizardAndRunsFromThe
     EXPECT_TRUE(kept) << "the query is in the file with its way of showing results";
 }
 
+// What the user did in one database stays there: after sorts and a column filter in the demo,
+// the example opened again lists in every folder what it listed when it was opened first.
+TEST_F(DeliveredReach, AnotherDatabaseOpenedInBetweenChangesNothingTheExampleLists)
+{
+    const QString example = CopyDelivered(QStringLiteral("example.zym"));
+    const QString demo = CopyDelivered(QStringLiteral("demo.zym"));
+    // The tree's keys first: clicking a folder may add or drop nodes.
+    const auto folderKeys = [] {
+        std::vector<QString> keys;
+        for (ui::TreeNode* n : MainWindow().MainList.Nodes())
+            keys.push_back(n->Key());
+        return keys;
+    };
+    const auto listed = [&] {
+        std::map<QString, QStringList> rows;
+        for (const QString& key : folderKeys()) {
+            ui::TreeNode* n = MainWindow().MainList.Node(key);
+            if (!n)
+                continue;
+            uitest::ClickNode(MainWindow().MainList, key);
+            uitest::Pump();
+            rows[n->Text()] = ListRows();
+        }
+        return rows;
+    };
+    ASSERT_TRUE(Start(example));
+    const std::map<QString, QStringList> first = listed();
+    ASSERT_GT(first.size(), 2u);
+
+    {
+        uitest::FileDialogAnswers files({demo});
+        uitest::Click(MainWindow().mnuFile2(1));
+    }
+    ASSERT_EQ(Model().DatabaseNow.FilePath, demo);
+    int filtered = 0;
+    for (const QString& key : folderKeys()) {
+        if (!MainWindow().MainList.Node(key))
+            continue;
+        uitest::ClickNode(MainWindow().MainList, key);
+        uitest::Pump();
+        ui::Grid& grid = MainWindow().MainGrid;
+        if (grid.PositionCount() <= grid.HeaderRows() + 1)
+            continue;
+        int column = 0;
+        for (int c = 1; c <= grid.ColumnCount() && !column; ++c)
+            if (!grid.Column(c).Hidden && grid.ColumnWidth(c) > 0 && grid.Column(c).Key.toInt() > 0)
+                column = c;
+        if (!column)
+            continue;
+        {
+            uitest::PopupAnswers choose({{QStringLiteral("mnuCombo"), 5}});
+            uitest::ClickColumnHeader(grid, column);
+            uitest::Pump();
+        }
+        // Filtered on the first record's value: the demo's folders share numbers with the
+        // example's.
+        uitest::ClickCell(grid, grid.HeaderRows(), column);
+        uitest::Pump();
+        WhenShown(QStringLiteral("WizardForm"),
+                  [](ui::Window& w) { uitest::Click(static_cast<WizardForm&>(w).FinButt); });
+        uitest::PopupAnswers choose({{QStringLiteral("mnuCombo"), 7}});
+        uitest::ClickColumnHeader(grid, column);
+        uitest::Pump();
+        ++filtered;
+    }
+    EXPECT_GT(filtered, 0);
+
+    {
+        uitest::FileDialogAnswers files({example});
+        uitest::Click(MainWindow().mnuFile2(1));
+    }
+    ASSERT_EQ(Model().DatabaseNow.FilePath, example);
+    const std::map<QString, QStringList> again = listed();
+    ASSERT_EQ(again.size(), first.size());
+    for (const auto& [folder, rows] : first) {
+        ASSERT_TRUE(again.count(folder)) << folder.toStdString();
+        EXPECT_EQ(again.at(folder), rows) << folder.toStdString() << "\n"
+                                          << Shown(again.at(folder)) << "\n--- first:\n"
+                                          << Shown(rows);
+    }
+    ExpectQuietSession();
+}
+
 }  // namespace
