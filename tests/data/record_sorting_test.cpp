@@ -8,6 +8,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/records/record_cache.h"
 #include "platform/storage/storage_sort.h"
+#include "platform/vb/vb_format.h"
 #include "startup/date_time_text.h"
 
 #include <QRandomGenerator>
@@ -138,7 +139,7 @@ TEST_F(SortingTest, TypedDatesSortInTheOrderOfTheDateFormat)
         SetShortDateForm(QString::fromLatin1(c.form));
         EXPECT_EQ(Names(ids, Order(ids, QStringLiteral("7;3"))), c.order);
     }
-    SetShortDateForm(QString());
+    vb::ResetFormatSettings();
 }
 
 TEST_F(SortingTest, TextsInATimeFieldSortAfterTheTimes)

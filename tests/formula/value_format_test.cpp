@@ -46,6 +46,7 @@ TEST(FormatByFormatString, TextFromAndUpto)
 #include "formula/builtin_functions.h"
 #include "formula/formula_host.h"
 #include "host_record.h"
+#include "platform/vb/vb_format.h"
 #include "startup/date_time_text.h"
 
 #include <map>
@@ -142,7 +143,7 @@ TEST(FormatByFormatString, DateNumbersReadTypedDatesInTheOrderOfTheDateFormat)
         EXPECT_EQ(FormatByFormatString(QString::fromLatin1(c.value), QStringLiteral("date numb")),
                   QString::fromLatin1(c.out));
     }
-    SetShortDateForm(QString());
+    vb::ResetFormatSettings();
 }
 
 TEST(FormatByFormatString, RandomElementOfAList)

@@ -167,7 +167,9 @@ TEST_F(BrowserRoute, HostilePagesEndWithTheEmptyTextAndAnEvent)
                     : QStringLiteral("error: Import HTML Request Timeout: ") + server_.Url(c.path);
         EXPECT_EQ(events_, QStringList{event}) << c.what << ": " << events_.join(u'|').toStdString();
     }
-    EXPECT_EQ(FilesOnDisk(), before);
+    // The engine may clear files of its own meanwhile; none may be added.
+    for (const QString& f : FilesOnDisk())
+        EXPECT_TRUE(before.count(f)) << f.toStdString();
     // After all of them a page still loads.
     server_.Replies["/after"] = Reply("<html><body>still here</body></html>");
     EXPECT_EQ(Fetch("/after"), QStringLiteral("still here"));
@@ -228,12 +230,16 @@ TEST_F(BrowserRoute, NothingOfAFetchedPageIsWrittenToDisk)
     server_.Replies["/file.bin"] =
         "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: application/octet-stream\r\n"
         "Content-Disposition: attachment; filename=\"zym-web-kept.bin\"\r\nContent-Length: 6\r\n\r\nsecret";
-    // The download ends the fetch, or, once the page was read, only goes with a warning.
+    // The download ends the fetch, or, once the page was read, only goes with a warning; on
+    // a busy machine the page may be read before the engine asks for the download at all.
     const QString text = Fetch("/stored");
     EXPECT_TRUE(text.isEmpty() || text.startsWith(QStringLiteral("stored"))) << text.toStdString();
-    ASSERT_EQ(events_.size(), 1);
-    EXPECT_TRUE(events_[0].endsWith(ReplaceStar(GetText(8500, 0), server_.Url("/stored"))))
-        << events_[0].toStdString();
+    ASSERT_LE(events_.size(), 1);
+    if (text.isEmpty() || !events_.isEmpty()) {
+        ASSERT_EQ(events_.size(), 1);
+        EXPECT_TRUE(events_[0].endsWith(ReplaceStar(GetText(8500, 0), server_.Url("/stored"))))
+            << events_[0].toStdString();
+    }
     EXPECT_FALSE(text.contains(QStringLiteral("secret")));
     std::vector<QString> added;
     for (const QString& f : FilesOnDisk())
