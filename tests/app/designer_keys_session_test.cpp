@@ -11,6 +11,7 @@
 #include "engine/model/element_kinds.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 
 // Qt's own first step for a key the user presses: the window's shortcuts are asked first.
@@ -110,24 +111,27 @@ TEST_F(DesignerKeysSession, TheEditKeysAndTheArrowKeysWorkTheSelection)
         Press(w, Qt::Key_V, Qt::ControlModifier);
         EXPECT_NE(Named(QStringLiteral("Town")), nullptr);
         messages.clear();
-        // In the name box the keys are the box's: the element stays where and what it is.
+        // In the name box the keys are the box's: the element stays where and what it is, and
+        // the clipboard's text goes into the name.
         ClickElement(w, QStringLiteral("City"));
         const int16_t count = Model().Forms[0].ElementCount;
         const int32_t left = Named(QStringLiteral("City"))->Left;
+        QApplication::clipboard()->setText(QStringLiteral("s"));
         uitest::Focus(w.NameTxt);
         Press(w, Qt::Key_Left);
         Press(w, Qt::Key_Delete);
         Press(w, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(Model().Forms[0].ElementCount, count);
-        ASSERT_NE(Named(QStringLiteral("Cit")), nullptr) << "Delete took the box's last letter";
-        EXPECT_EQ(Named(QStringLiteral("Cit"))->Left, left);
+        ASSERT_NE(Named(QStringLiteral("Cits")), nullptr)
+            << "Delete took the box's last letter, Paste added the text";
+        EXPECT_EQ(Named(QStringLiteral("Cits"))->Left, left);
         uitest::Click(w.mnuDBMode);
     });
     uitest::Click(MainWindow().mnuDesigner(0));
     uitest::Pump();
     ASSERT_TRUE(shown);
     ASSERT_TRUE(QuitAndStartAgain(path));
-    ASSERT_NE(Named(QStringLiteral("Cit")), nullptr);
+    ASSERT_NE(Named(QStringLiteral("Cits")), nullptr);
     EXPECT_EQ(Named(QStringLiteral("City1")), nullptr);
     EXPECT_NE(Named(QStringLiteral("Town")), nullptr);
 }
