@@ -127,8 +127,24 @@ protected:
                 }
                 uitest::Pump();
                 body(*w);
+                // A body stopped by a failed assertion leaves its window up; it goes as the
+                // user closes it, so that the test fails instead of waiting on the window.
+                if (::testing::Test::HasFatalFailure() && StillUp(w))
+                    CloseAsTheUser(*w);
             },
             20);
+    }
+    static bool StillUp(const ui::Window* w)
+    {
+        const std::vector<ui::Window*>& all = ui::Forms();
+        return std::find(all.begin(), all.end(), w) != all.end() && w->Visible();
+    }
+    // Its close box, or hidden when it refuses to close.
+    static void CloseAsTheUser(ui::Window& w)
+    {
+        uitest::CloseBox(w);
+        if (StillUp(&w))
+            w.Hide();
     }
 
     // Runs the action while every window that comes up meanwhile is noted by name and closed
@@ -146,10 +162,7 @@ protected:
                 if (!f->Visible() || before.count(f))
                     continue;
                 names << f->Name();
-                uitest::CloseBox(*f);
-                const std::vector<ui::Window*>& left = ui::Forms();
-                if (std::find(left.begin(), left.end(), f) != left.end() && f->Visible())
-                    f->Hide();
+                CloseAsTheUser(*f);
                 return;  // closing may have changed the list
             }
         });
