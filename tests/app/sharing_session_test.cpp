@@ -511,6 +511,51 @@ TEST_F(SharingSession, ARecordMovedOnTheServerIntoTheShownFolderKeepsTheUserTher
     server.wait();
 }
 
+// A client's choice of table style for a folder lasts for its connection: connected again, the
+// folder shows the style the database gives it.
+TEST_F(SharingSession, AClientsStyleChoiceForAFolderLastsOnlyForItsConnection)
+{
+    MakeServed();
+    const int32_t folder = AddFolder(kTopRootID, QStringLiteral("Members"));
+    const FormDef& form = Model().Forms[0];
+    AddRecords(folder, form.ID, {{{form.Elements[0].ID, QStringLiteral("Ann")}}});
+    SaveDB();
+    FakeServer server;
+    server.Elements = StoredElements();
+    CloseMadeDatabase();
+    ASSERT_TRUE(StartAndServe(server));
+    ASSERT_TRUE(ConnectThroughTheOpenDialog(server)) << Troubles().toStdString();
+    ASSERT_TRUE(WaitFor([] { return FolderNode(QStringLiteral("Members")) != nullptr; }));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    const int32_t own = Model().RootNow.TableStyleID;
+    // View > the table style menu: the first style offered that is not the folder's own.
+    MainForm& w = MainWindow();
+    int other = -1;
+    for (int i = 0; i < w.mnuLV_TS.Count() && other < 0; ++i)
+        if (w.mnuLV_TS(i).Visible() &&
+            GetPar(w.mnuLV_TS(i).Tag(), QStringLiteral("ts_id")) != QString::number(own))
+            other = i;
+    ASSERT_GE(other, 0);
+    const int32_t chosen = GetPar(w.mnuLV_TS(other).Tag(), QStringLiteral("ts_id")).toInt();
+    uitest::Click(w.mnuLV_TS(other));
+    ASSERT_EQ(Model().RootNow.TableStyleID, chosen);
+    // Shown again in the same connection, the folder keeps the choice.
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Served members")));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    EXPECT_EQ(Model().RootNow.TableStyleID, chosen);
+
+    // File > Close leaves the server; connected again, the folder has its own style.
+    uitest::Click(w.mnuQuit(1));
+    ASSERT_TRUE(WaitFor([] { return Model().NetMode == kNetStandAlone; }));
+    ASSERT_TRUE(ConnectThroughTheOpenDialog(server)) << Troubles().toStdString();
+    ASSERT_TRUE(WaitFor([] { return FolderNode(QStringLiteral("Members")) != nullptr; }));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    EXPECT_EQ(Model().RootNow.ID, folder);
+    EXPECT_EQ(Model().RootNow.TableStyleID, own);
+    server.quit();
+    server.wait();
+}
+
 // File > Share the database... through its wizard: a backup is made, the database is shared
 // on the port typed there, and another copy's user logs in.
 TEST_F(SharingSession, TheShareWizardSharesOnThePortTyped)

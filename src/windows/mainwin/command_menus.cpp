@@ -34,6 +34,7 @@
 #include "windows/render/form_host.h"
 #include "engine/database/view_state.h"
 #include "engine/network_state.h"
+#include "net/sharing.h"
 #include "platform/vb/module_reset.h"
 #include "windows/records/record_attachments.h"
 #include "windows/records/related_lists.h"
@@ -651,7 +652,7 @@ void mnuLV_TS_Click(MainForm& w, int index)
     const QString style = w.mnuLV_TS(index).Tag();
     m.RootNow.TableStyleID = static_cast<int32_t>(std::lround(ValD(GetPar(style, QStringLiteral("ts_id")))));
     if (m.NetMode == kNetClient) {
-        QString& settings = RootView().ClientViewSettings;
+        QString& settings = NetSession().ClientViewStyles;
         SetPar(settings, QStringLiteral("root_vs") + QString::number(m.RootNow.ID),
                QString::number(m.RootNow.TableStyleID));
     }

@@ -15,6 +15,7 @@
 #include "engine/database/database_close.h"
 #include "exchange/database_import.h"
 #include "exchange/import_sources.h"
+#include "net/sharing.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_menus.h"
 #include "windows/mainwin/main_timers.h"
@@ -104,7 +105,7 @@ void InstallViewArmCalls()
         return true;
     };
     h.KeepClientFolderStyle = [](int32_t rootID, int32_t styleID) {
-        SetPar(RootView().ClientViewSettings, QStringLiteral("root_vs") + QString::number(rootID),
+        SetPar(NetSession().ClientViewStyles, QStringLiteral("root_vs") + QString::number(rootID),
                QString::number(styleID));
     };
     h.SetReportView = [](bool shown, bool noRedraw) { SetReportView(shown, noRedraw); };

@@ -18,6 +18,7 @@
 #include "grids/record_grid_rows.h"
 #include "grids/table_style_apply.h"
 #include "grids/table_styles.h"
+#include "net/sharing.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_box.h"
@@ -450,7 +451,7 @@ QString GetRootTableStyle(RootData& root)
         root.TableStyleID = kSimpleListStyleID;
     if (m.NetMode == kNetClient) {
         const QString own =
-            GetPar(RootView().ClientViewSettings, QStringLiteral("root_vs") + QString::number(root.ID));
+            GetPar(NetSession().ClientViewStyles, QStringLiteral("root_vs") + QString::number(root.ID));
         if (!own.isEmpty())
             root.TableStyleID = static_cast<int32_t>(std::lround(ValD(own)));
     }

@@ -83,8 +83,6 @@ struct RootViewState {
     // set indexes RootFilters.
     SortedIdSet RootFilterIDs;
     std::vector<RuleSet> RootFilters;
-    // A network client's own table style per folder ("root_vs" + folder ID).
-    QString ClientViewSettings;
     // The folders whose showing is under way (outer calls first).
     std::vector<int32_t> ShowingRoots;
 };

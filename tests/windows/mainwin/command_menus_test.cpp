@@ -4,10 +4,10 @@
 #include "engine/engine_hooks.h"
 #include "engine/model/model_types.h"
 #include "grids/table_styles.h"
+#include "net/sharing.h"
 #include "windows/mainwin/command_menus.h"
 #include "windows/mainwin/main_window.h"
 #include "platform/ui/menu.h"
-#include "windows/render/root_view.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
 #include "support/log_in.h"
@@ -164,10 +164,10 @@ TEST_F(CommandMenusTest, ClientRemembersItsStyleChoice)
     for (int16_t mode : {kNetStandAlone, kNetClient}) {
         SCOPED_TRACE(mode);
         m.NetMode = mode;
-        RootView().ClientViewSettings.clear();
+        NetSession().ClientViewStyles.clear();
         mnuLV_TS_Click(w, 0);
         EXPECT_EQ(m.RootNow.TableStyleID, 1007);
-        EXPECT_EQ(GetPar(RootView().ClientViewSettings, QStringLiteral("root_vs40")),
+        EXPECT_EQ(GetPar(NetSession().ClientViewStyles, QStringLiteral("root_vs40")),
                   mode == kNetClient ? QStringLiteral("1007") : QString());
     }
     m.NetMode = kNetStandAlone;
