@@ -2,6 +2,7 @@
 
 #include "platform/vb/late_library.h"
 
+#include <QDir>
 #include <QImage>
 
 #include <algorithm>
@@ -29,6 +30,30 @@ BackendState& State()
 constexpr int64_t kMaxFrameBytes = kMaxScanPixels * 6;
 
 constexpr std::chrono::milliseconds kReaderStartGrace{200};
+constexpr std::chrono::milliseconds kReaderEndWait{1000};
+
+QStringList ProcessThreads()
+{
+    QStringList ids = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// The read that finds a frame's end also stops the backend's reader thread, as asynchronously
+// as a cancel. A reader still freeing its buffers then dies holding the allocator's lock and
+// hangs the process at its own exit; so that read waits until the threads the backend started
+// have ended (bounded: a thread of someone else's may have started meanwhile).
+void AwaitBackendThreads(const QStringList& before)
+{
+    const auto until = std::chrono::steady_clock::now() + kReaderEndWait;
+    for (;;) {
+        const QStringList now = ProcessThreads();
+        if (std::includes(before.begin(), before.end(), now.begin(), now.end()) ||
+            std::chrono::steady_clock::now() >= until)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 }  // namespace
 
@@ -100,6 +125,7 @@ void ScanJob::Run()
     std::vector<ScanFrame> frames;
     std::vector<unsigned char> buffer(256 * 1024);
     for (;;) {
+        const QStringList threads = ProcessThreads();
         int32_t status = m_backend.Start(m_handle);
         m_started = std::chrono::steady_clock::now();
         if (status != kScanGood)
@@ -112,7 +138,13 @@ void ScanJob::Run()
         if (p.Lines > 0 && p.BytesPerLine > 0)
             frame.Data.reserve(
                 static_cast<qsizetype>(std::min<int64_t>(int64_t(p.Lines) * p.BytesPerLine, kMaxFrameBytes)));
+        const int64_t size = p.Lines > 0 && p.BytesPerLine > 0 ? int64_t(p.Lines) * p.BytesPerLine : -1;
+        bool awaited = false;
         for (;;) {
+            if (!awaited && size > 0 && frame.Data.size() >= size) {
+                AwaitBackendThreads(threads);
+                awaited = true;
+            }
             int32_t length = 0;
             status = m_backend.Read(m_handle, buffer.data(), static_cast<int32_t>(buffer.size()), length);
             if (status == kScanEof)
