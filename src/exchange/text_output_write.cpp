@@ -70,7 +70,8 @@ struct OutputFrameGuard {
 };
 
 // A text file written piece by piece in the ANSI code page; a piece the code page cannot hold
-// whole is warned about once, naming the file.
+// whole is warned about once, naming the file. A write that fails (a full disk) is kept, so
+// that a file left short is not opened as if it were whole.
 class OutputFile {
 public:
     OutputFile(const QString& path, bool html) : file_(path), html_(html) {}
@@ -81,23 +82,33 @@ public:
         bool lost = false;
         QByteArray bytes = EncodeOutputText(text, html_, lost);
         bytes += "\r\n";
-        file_.write(bytes);
+        if (file_.write(bytes) != bytes.size())
+            failed_ = true;
         if (lost && !warned_) {
             warned_ = true;
             ReportEvent(GetText(7600, 0).replace(QStringLiteral("[*]"), file_.fileName()),
                         QStringLiteral("warning"));
         }
     }
-    void Close()
+    // False when a write failed: said once, naming the file.
+    bool Close()
     {
-        if (file_.isOpen())
+        if (file_.isOpen()) {
+            if (!file_.flush())
+                failed_ = true;
             file_.close();
+            if (failed_)
+                ReportEvent(GetText(523, 0).replace(QStringLiteral("[*]"), file_.fileName()),
+                            QStringLiteral("warning"));
+        }
+        return !failed_;
     }
 
 private:
     QFile file_;
     bool html_;
     bool warned_ = false;
+    bool failed_ = false;
 };
 
 QString Escaped(const QString& text)
@@ -332,8 +343,7 @@ private:
             out.WriteLine(Fill(1, i, true));
         }
         out.WriteLine(Fill(2, 0, true));
-        out.Close();
-        if (!Noopen(tpl_))
+        if (out.Close() && !Noopen(tpl_))
             OpenWritten(target);
     }
 
@@ -368,9 +378,10 @@ private:
             if (!out.Open())
                 return;
             out.WriteLine(Fill(0, i, true));
+            if (!out.Close())
+                return;
         }
-        page.Close();
-        if (!Noopen(tpl_))
+        if (page.Close() && !Noopen(tpl_))
             OpenWritten(index);
     }
 

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 namespace {
@@ -37,6 +38,7 @@ protected:
             {1, {"<p>Member " + name + "</p>"}, out_ + QStringLiteral("pages/list.html")},
             {4, {"<b>Members</b><br>", name + "<br>", "The end"}, out_ + QStringLiteral("members.odt")},
             {6, {"Members:", " " + name, "."}, QString()},
+            {0, {"<ul>", "<li>" + name + "</li>", "</ul>"}, QStringLiteral("/dev/full")},
         };
         int16_t e = f.ElementCount;
         for (const auto& o : outputs) {
@@ -143,6 +145,26 @@ TEST_F(TextOutputsSession, ThePanesButtonsWritePagesADocumentAndTheClipboard)
     EXPECT_EQ(opened_.size(), 2);
     EXPECT_FALSE(uitest::Capture(w, QStringLiteral("text_outputs_pane")).isEmpty());
     ExpectQuietSession();
+}
+
+// The fourth button writes one page to a disk that is full: the page is not opened as if it
+// were whole, and the user reads that the file could not be written.
+TEST_F(TextOutputsSession, AnOutputToAFullDiskSaysSoAndOpensNothing)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    ASSERT_TRUE(Start(MakeClub()));
+    NoteOpenedFiles();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name_));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(w.Pane.SomeRB.Exists(3));
+    answers = {kMsgYes};  // the database's first file action
+    uitest::Click(w.Pane.SomeRB(3));
+    uitest::Pump();
+    EXPECT_TRUE(opened_.isEmpty()) << opened_.join(u' ').toStdString();
+    EXPECT_TRUE(Troubles().contains(QStringLiteral("The file /dev/full cannot be written")))
+        << Troubles().toStdString();
 }
 
 }  // namespace

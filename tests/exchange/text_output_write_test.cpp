@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,27 @@ TEST_F(TextOutputWriteTest, OneFileHoldsHeadRecordsAndTailEachWithALineEnd)
     opened_.clear();
     Write(out_ + "list.html", {"Ann"}, 0, "noopen=1;");
     EXPECT_TRUE(opened_.isEmpty());
+}
+
+// A disk that fills up while the output is written: the file left short is not opened as if
+// it were whole, and the user reads that it could not be written.
+TEST_F(TextOutputWriteTest, AFileThatCannotBeWrittenWholeIsNotOpened)
+{
+    const QString full = QStringLiteral("/dev/full");
+    if (!QFileInfo::exists(full))
+        GTEST_SKIP() << "no /dev/full here";
+    tpl_.Areas = {"<ul>", "<li>[Name]</li>", "</ul>"};
+    Write(full, {"Ann", "Bob"}, 0, "noopen=0;");
+    EXPECT_TRUE(opened_.isEmpty()) << opened_.join(u' ').toStdString();
+    ASSERT_EQ(events_.size(), 1) << events_.join(u'\n').toStdString();
+    EXPECT_TRUE(events_[0].startsWith("warning: ")) << events_[0].toStdString();
+    EXPECT_TRUE(events_[0].contains(full)) << events_[0].toStdString();
+    EXPECT_EQ(progress_.back(), "200");
+    // A file written whole is opened as before.
+    events_.clear();
+    Write(out_ + "list.html", {"Ann"}, 0, "noopen=0;");
+    EXPECT_EQ(opened_, QStringList{out_ + "list.html"});
+    EXPECT_TRUE(events_.isEmpty());
 }
 
 TEST_F(TextOutputWriteTest, NoRecordsWritesHeadAndTailForABlankRecord)
