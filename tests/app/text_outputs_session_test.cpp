@@ -165,6 +165,7 @@ TEST_F(TextOutputsSession, AnOutputToAFullDiskSaysSoAndOpensNothing)
     EXPECT_TRUE(opened_.isEmpty()) << opened_.join(u' ').toStdString();
     EXPECT_TRUE(Troubles().contains(QStringLiteral("The file /dev/full cannot be written")))
         << Troubles().toStdString();
+    Look(QStringLiteral("text_output_full_disk"));
 }
 
 }  // namespace

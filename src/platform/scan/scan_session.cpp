@@ -135,10 +135,10 @@ void ScanJob::Run()
         if (status != kScanGood)
             return Fail(status, m_backend.StatusText(status));
         const FrameParameters& p = frame.Parameters;
-        if (p.Lines > 0 && p.BytesPerLine > 0)
-            frame.Data.reserve(
-                static_cast<qsizetype>(std::min<int64_t>(int64_t(p.Lines) * p.BytesPerLine, kMaxFrameBytes)));
+        // The frame's length in bytes, -1 when the device tells it only at the end.
         const int64_t size = p.Lines > 0 && p.BytesPerLine > 0 ? int64_t(p.Lines) * p.BytesPerLine : -1;
+        if (size > 0)
+            frame.Data.reserve(static_cast<qsizetype>(std::min<int64_t>(size, kMaxFrameBytes)));
         bool awaited = false;
         for (;;) {
             if (!awaited && size > 0 && frame.Data.size() >= size) {
