@@ -31,6 +31,9 @@ constexpr int64_t kMaxFrameBytes = kMaxScanPixels * 6;
 
 constexpr std::chrono::milliseconds kReaderStartGrace{200};
 constexpr std::chrono::milliseconds kReaderEndWait{1000};
+// Bytes a driver's reader may have handed over ahead of the worker's reads: far more than a
+// pipe holds. A frame with no more than these left unread may have a reader at its end.
+constexpr int64_t kReaderAhead = 1 << 20;
 
 QStringList ProcessThreads()
 {
@@ -94,11 +97,45 @@ void ScanJob::Begin()
     m_worker = std::thread([this] { Run(); });
 }
 
+// A cancel stops the driver's reader as asynchronously as a frame's end does, so it is held
+// back at the same dangerous moments: the reader's start, and a frame's end, where the
+// worker reads the rest (already handed over) and then stops before the next frame.
 void ScanJob::Cancel()
 {
-    if (!m_done.load(std::memory_order_acquire)) {
-        m_cancelled.store(true);
-        m_backend.Cancel(m_handle);
+    if (m_done.load(std::memory_order_acquire))
+        return;
+    m_cancelled.store(true);
+    WaitOutReaderStart();
+    // Bounded: a device that stalls before the frame's last bytes is cancelled all the same.
+    const auto until = std::chrono::steady_clock::now() + 2 * kReaderEndWait;
+    for (;;) {
+        {
+            const std::lock_guard<std::mutex> hold(m_cancelling);
+            if (m_done.load(std::memory_order_acquire))
+                return;
+            if (!m_frameEnding || std::chrono::steady_clock::now() >= until) {
+                m_backend.Cancel(m_handle);
+                return;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void ScanJob::NoteStart()
+{
+    m_started.store(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+void ScanJob::WaitOutReaderStart() const
+{
+    using Clock = std::chrono::steady_clock;
+    for (;;) {
+        const Clock::time_point until =
+            Clock::time_point(Clock::duration(m_started.load())) + kReaderStartGrace;
+        if (Clock::now() >= until)
+            return;
+        std::this_thread::sleep_until(until);
     }
 }
 
@@ -115,7 +152,7 @@ void ScanJob::Fail(int32_t status, const QString& error)
     // SANE's thread helper stops a backend's reader thread asynchronously. A reader stopped
     // in its first allocation, just after the start, dies holding the allocator's lock and
     // hangs the process; a device failing at once gives it that moment first.
-    std::this_thread::sleep_until(m_started + kReaderStartGrace);
+    WaitOutReaderStart();
     m_backend.Cancel(m_handle);
     m_done.store(true, std::memory_order_release);
 }
@@ -125,9 +162,17 @@ void ScanJob::Run()
     std::vector<ScanFrame> frames;
     std::vector<unsigned char> buffer(256 * 1024);
     for (;;) {
+        // A cancel held back at the end of the last frame.
+        if (m_cancelled)
+            break;
+        {
+            const std::lock_guard<std::mutex> hold(m_cancelling);
+            m_frameEnding = false;
+        }
         const QStringList threads = ProcessThreads();
+        NoteStart();
         int32_t status = m_backend.Start(m_handle);
-        m_started = std::chrono::steady_clock::now();
+        NoteStart();
         if (status != kScanGood)
             return Fail(m_cancelled ? kScanCancelled : status, m_backend.StatusText(status));
         ScanFrame frame;
@@ -140,7 +185,12 @@ void ScanJob::Run()
         if (size > 0)
             frame.Data.reserve(static_cast<qsizetype>(std::min<int64_t>(size, kMaxFrameBytes)));
         bool awaited = false;
+        bool ending = false;
         for (;;) {
+            if (!ending && size > 0 && size - frame.Data.size() <= kReaderAhead) {
+                const std::lock_guard<std::mutex> hold(m_cancelling);
+                m_frameEnding = ending = true;
+            }
             if (!awaited && size > 0 && frame.Data.size() >= size) {
                 AwaitBackendThreads(threads);
                 awaited = true;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace scan {
@@ -30,7 +31,8 @@ public:
 
     void Begin();
     bool Done() const { return m_done.load(std::memory_order_acquire); }
-    // Asks the device to stop; the worker ends at its next read.
+    // Asks the device to stop; the worker ends at its next read. Near a frame's end the
+    // worker reads the rest first and stops before the next frame; the call waits for that.
     void Cancel();
     // Waits for the worker (at once once Done is true).
     void Wait();
@@ -44,6 +46,8 @@ public:
 private:
     void Run();
     void Fail(int32_t status, const QString& error);
+    void NoteStart();
+    void WaitOutReaderStart() const;
 
     SaneBackend& m_backend;
     void* m_handle;
@@ -51,7 +55,12 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_done{false};
     std::atomic<bool> m_cancelled{false};
-    std::chrono::steady_clock::time_point m_started;
+    // When the device was last started, as steady_clock ticks; read by a cancelling thread.
+    std::atomic<std::chrono::steady_clock::rep> m_started{0};
+    // Held while the device is cancelled from outside, so that the worker's reads cannot
+    // reach a frame's end in between.
+    std::mutex m_cancelling;
+    bool m_frameEnding = false;
     bool m_saved = false;
     int32_t m_status = kScanGood;
     QString m_error;
