@@ -23,6 +23,7 @@
 #include "net/net_clients.h"
 #include "net/net_messages.h"
 #include "net/net_routes.h"
+#include "net/net_serve.h"
 #include "net/peer_requests.h"
 #include "net/pending_requests.h"
 #include "net/record_serial.h"
@@ -198,6 +199,20 @@ void GiveStoredRecordBack(int32_t client, int32_t id, const QString& why, bool k
     ClientListListeners().Notify(true);
 }
 
+// Whether the two copies of a record give it the same owner and the same rights.
+bool SameRecordAccess(RecordData& a, RecordData& b)
+{
+    std::vector<int32_t> fields;
+    for (RecordData* r : {&a, &b})
+        for (int32_t i = 0; i < r->FieldCount && i < static_cast<int32_t>(r->FieldIDs.size()); ++i)
+            if (IsRecordAccessField(r->FieldIDs[static_cast<size_t>(i)]))
+                fields.push_back(r->FieldIDs[static_cast<size_t>(i)]);
+    for (const int32_t field : fields)
+        if (zqGetData(a, field) != zqGetData(b, field))
+            return false;
+    return true;
+}
+
 void ServerRecordDone(int32_t client, const ChangeNotice& n, const QString& body)
 {
     const int16_t at = FindClient(client);
@@ -229,6 +244,12 @@ void ServerRecordDone(int32_t client, const ChangeNotice& n, const QString& body
     if (stored.ID != id || stored.Hidden || record.RootID != stored.RootID ||
         record.FormID != stored.FormID) {
         GiveStoredRecordBack(client, id, QStringLiteral("its folder or form differs"));
+        return;
+    }
+    // Only a user with full control of the record hands out its rights, as at the program's own
+    // window: an editor's save keeps them.
+    if (!SameRecordAccess(record, stored) && RecordRightsLevelByID(id, acting) < 3) {
+        GiveStoredRecordBack(client, id, QStringLiteral("its rights are not the user's to change"));
         return;
     }
     record.CacheIndex = -1;
@@ -312,6 +333,13 @@ void NewPassword(int32_t client, const ChangeNotice& n)
         !PasswordMatches(m.Users[static_cast<size_t>(acting)].Password, n.OldPassword.toLower())) {
         Refused(client, n.Kind, QStringLiteral("not the user's own password"));
         Answer(client, n.RequestNumber, GetText(730, 1));
+        return;
+    }
+    // A group without full access changes its passwords only where the database lets users do so.
+    if (ConnectionGroupLevel(client) != 3 &&
+        GetParLong(m.DatabaseNow.Params, QStringLiteral("login_allow_change_password")) != 1) {
+        Refused(client, n.Kind, QStringLiteral("the database lets no user change a password"));
+        Answer(client, n.RequestNumber, GetText(1853, 5));
         return;
     }
     UserDef& user = m.Users[static_cast<size_t>(acting)];

@@ -1,15 +1,19 @@
 #include "net/net_files.h"
 
 #include "engine/model/element_lookups.h"
+#include "engine/users/access_levels.h"
 #include "engine/model/model_types.h"
 #include "engine/records/stored_files.h"
+#include "net/net_clients.h"
 #include "net/net_messages.h"
 #include "net/net_requests.h"
+#include "net/net_routes.h"
 #include "net/net_serve.h"
 #include "net/pending_requests.h"
 #include "net/sharing.h"
 #include "platform/storage/storage_library.h"
 #include "platform/storage/storage_net.h"
+#include "platform/storage/storage_remote.h"
 #include "startup/event_report.h"
 
 #include <QFile>
@@ -19,6 +23,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -38,6 +43,27 @@ std::map<int32_t, Upload>& Uploads()
     return uploads;
 }
 
+// A stored file that records hold is replaced only by a user who may edit one of them, and
+// deleted only by one who may edit it now, not while another user holds it. A file that no
+// record holds is the writers' as before.
+bool MayChangeStoredFile(int32_t client, int32_t operation, int32_t fileID)
+{
+    const int16_t at = FindClient(client);
+    const int16_t acting = at >= 0 ? NetClients().Clients[static_cast<size_t>(at)].UserIndex : -1;
+    std::vector<int32_t> holders;
+    if (acting < 0 || !StorageRecordsHoldingFile(fileID, holders))
+        return false;
+    if (holders.empty())
+        return true;
+    for (const int32_t record : holders) {
+        const int16_t level = operation == 3 ? GetRecordAccessLevelByID(record, false, acting)
+                                             : RecordRightsLevelByID(record, acting);
+        if (level >= 2)
+            return true;
+    }
+    return false;
+}
+
 // The operation carried out in one transaction; the element ID, or 0.
 int32_t RunUpload(int32_t client, Upload& u)
 {
@@ -46,7 +72,7 @@ int32_t RunUpload(int32_t client, Upload& u)
     if (ConnectionGroupLevel(client) < 2)
         return 0;
     // Only a stored file is replaced or deleted: never a record, folder, head or forms.
-    if (b.Operation != 1 && !IsFileEl(b.ID))
+    if (b.Operation != 1 && (!IsFileEl(b.ID) || !MayChangeStoredFile(client, b.Operation, b.ID)))
         return 0;
     if (b.Operation != 3 && (u.Damaged || u.Received != b.Size || !u.File->flush()))
         return 0;

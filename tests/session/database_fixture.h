@@ -21,6 +21,7 @@
 #include "engine/users/password_hash.h"
 #include "engine/records/record_store.h"
 #include "engine/model/root_element.h"
+#include "engine/records/stored_files.h"
 #include "engine/database/serializer.h"
 #include "engine/users/users_login.h"
 #include "engine/database/view_state.h"
@@ -33,6 +34,7 @@
 #include "startup/recent_files.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
+#include "support/temp_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,6 +46,7 @@
 
 #include <deque>
 #include <map>
+#include <utility>
 
 struct ShownMessage {
     QString Text;
@@ -106,6 +109,16 @@ public:
         CreateNewDB(path);
         EXPECT_FALSE(Globals().NoDatabase);
         return path;
+    }
+
+    // A new stored file of the content, and the value by which a record's field holds it.
+    std::pair<int32_t, QString> StoreFile(const QByteArray& content) const
+    {
+        const QString source =
+            testfiles::WriteFile(dir_, QStringLiteral("f%1.txt").arg(QString::fromLatin1(content)), content);
+        int32_t id = 0;
+        EXPECT_TRUE(StoreFileEl(kStoreFileAdd, source, id, false));
+        return {id, SetFileRecordInfo(source, id)};
     }
 
     // The stored body of an element, tag included.

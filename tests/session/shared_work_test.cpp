@@ -40,6 +40,7 @@
 #include <QTcpServer>
 
 #include <array>
+#include <functional>
 #include <map>
 
 #include <memory>
@@ -681,6 +682,8 @@ TEST_F(SharedWorkTest, AUserChangesOnlyHerOwnPasswordAndOnlyWithTheOldOne)
         {"with a wrong old password", 1, QStringLiteral("wrong"), false},
         {"her own with the old one", 1, QStringLiteral("PW1"), true},
     };
+    // Her group has no full access: the database lets its users change their passwords.
+    SetPar(Model().DatabaseNow.Params, QStringLiteral("login_allow_change_password"), QStringLiteral("1"));
     const QByteArray headBefore = Body(1);
     int32_t number = 0;
     for (const Case& c : cases) {
@@ -699,6 +702,121 @@ TEST_F(SharedWorkTest, AUserChangesOnlyHerOwnPasswordAndOnlyWithTheOldOne)
     // The new password went into the file's head.
     EXPECT_NE(Body(1), headBefore);
     EXPECT_TRUE(shown_.empty());
+}
+
+// What each kind of request asks of the editor's rights: a save that hands out the record's
+// rights needs full control of it, a password change the database's leave, and a change of a
+// stored file the right to edit a record that holds it. Nothing is written for a refusal.
+TEST_F(SharedWorkTest, ARequestIsCarriedOutOnlyWithTheRightItsKindNeeds)
+{
+    const auto [ofMinutes, minutesInfo] = StoreFile("minutes");
+    const auto [ofHeld, heldInfo] = StoreFile("held");
+    const auto [ofOpen, openInfo] = StoreFile("open");
+    const auto [loose, looseInfo] = StoreFile("loose");
+    const int32_t closedHolder = AddRecords(board, form, {{{2, minutesInfo}}})[0];
+    const int32_t heldHolder = AddRecords(members, form, {{{2, heldInfo}}})[0];
+    AddRecords(members, form, {{{2, openInfo}}});
+    ASSERT_EQ(GetRecordAccessLevelByID(closedHolder, false, 1), 0);
+
+    // Ann saves the record with the fields changed; done unless it comes back to her.
+    int32_t number = 0;
+    const auto save = [&](int32_t id, std::vector<std::pair<int32_t, QString>> changes) {
+        EXPECT_EQ(Lock(*ann, N(id), ++number).size(), 12);
+        RecordData r;
+        neLoadZqRec(id, r, true, true);
+        r.CacheIndex = -1;
+        for (const auto& [field, value] : changes)
+            PutFieldData(r, field, value, -2);
+        const qsizetype seen = ann->Messages().size();
+        ann->Send(QStringLiteral("DBCHrec_changed") + kSep + N(id) + kSep + QStringLiteral("False") + kSep +
+                  recordToNetText(r));
+        Sync(*ann);
+        return Since(*ann, seen).filter(QStringLiteral("DBCHrec_changed")).isEmpty();
+    };
+    const auto password = [&](bool allowed) {
+        SetUserPassword(Model().Users[1], QStringLiteral("pw1"));
+        SetPar(Model().DatabaseNow.Params, QStringLiteral("login_allow_change_password"),
+               allowed ? QStringLiteral("1") : QStringLiteral("0"));
+        ++number;
+        const QString answer =
+            Ask(*ann,
+                QStringLiteral("DBCH") + Fields({QStringLiteral("new_pass"), N(1), QStringLiteral("pw1"),
+                                                 QStringLiteral("fresh"), N(number)}),
+                QStringLiteral("DRES") + N(number).leftJustified(8, QLatin1Char(' ')));
+        EXPECT_FALSE(answer.isEmpty());
+        return answer.size() == 12;
+    };
+    const auto file = [&](int operation, int32_t id, const QByteArray& bytes) {
+        const int before = ann->Count(kNetFileEnd);
+        ann->T.SendFrame(0, NetFrameType::FileBegin,
+                         QByteArray::number(operation) + ' ' + QByteArray::number(id) + ' ' +
+                             QByteArray::number(bytes.size()));
+        if (!bytes.isEmpty())
+            ann->T.SendFrame(0, NetFrameType::FileChunk, bytes);
+        ann->T.SendFrame(0, NetFrameType::FileEnd, QByteArray());
+        EXPECT_TRUE(WaitUntil([&] { return ann->Count(kNetFileEnd) > before; }));
+        for (auto e = ann->Events.rbegin(); e != ann->Events.rend(); ++e)
+            if (e->Kind == kNetFileEnd)
+                return e->Text.toInt() > 0;
+        return false;
+    };
+    const int32_t annID = UserID(1);
+    struct Case {
+        const char* name;
+        int32_t element;  // whose stored body shows whether anything was written
+        std::function<bool()> run;
+        bool done;
+    };
+    const std::vector<Case> cases = {
+        {"a save that makes the record hers", first,
+         [&] {
+             return save(first, {{kFieldOwner, N(annID)}});
+         },
+         false},
+        {"a save that closes the record to the guests", first,
+         [&] {
+             return save(first, {{kFieldOwnLevels, QStringLiteral("1")}, {kFieldGroupLevelBase - 30, N(0)}});
+         },
+         false},
+        {"a save that gives her group full control", first,
+         [&] {
+             return save(first, {{kFieldOwnLevels, QStringLiteral("1")}, {kFieldGroupLevelBase - 20, N(3)}});
+         },
+         false},
+        {"a save of a value", first,
+         [&] {
+             return save(first, {{1, QStringLiteral("first, changed")}});
+         },
+         true},
+        {"a save of the rights of a record in her own folder", annsNote,
+         [&] {
+             return save(annsNote,
+                         {{kFieldOwnLevels, QStringLiteral("1")}, {kFieldGroupLevelBase - 30, N(0)}});
+         },
+         true},
+        {"her password where the database keeps them", 1, [&] { return password(false); }, false},
+        {"her password where the database lets her change it", 1, [&] { return password(true); }, true},
+        {"a file of a record closed to her replaced", ofMinutes, [&] { return file(2, ofMinutes, "mine"); },
+         false},
+        {"a file of a record closed to her deleted", ofMinutes, [&] { return file(3, ofMinutes, {}); },
+         false},
+        {"a file of a record another user holds replaced", ofHeld,
+         [&] {
+             AddEditLock(UserID(2), heldHolder);
+             return file(2, ofHeld, "newer");
+         },
+         true},
+        {"a file of a record another user holds deleted", ofHeld, [&] { return file(3, ofHeld, {}); }, false},
+        {"a file of a record she may edit deleted", ofOpen, [&] { return file(3, ofOpen, {}); }, true},
+        {"a file of no record replaced", loose, [&] { return file(2, loose, "looser"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = Body(c.element);
+        EXPECT_EQ(c.run(), c.done);
+        EXPECT_EQ(Body(c.element) == before, !c.done);
+    }
+    EXPECT_TRUE(shown_.empty()) << shown_.front().Text.toStdString();
 }
 
 TEST_F(SharedWorkTest, AClientsMessageReachesItsRecipientsFromItsSenderAndBlocksNobody)

@@ -681,22 +681,12 @@ TEST_F(SharingTest, ALoggedInRawPeerIsAnsweredFrameByFrameAndRefusedWithoutHarm)
 // element; one of a record she may see, and one that no record holds, are served.
 TEST_F(SharingTest, StoredFilesAreServedOnlyToThoseWhoMaySeeTheirRecord)
 {
-    const auto store = [this](const QByteArray& content) {
-        const QString source = Path(QStringLiteral("f%1.txt").arg(QString::fromLatin1(content)));
-        QFile f(source);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        f.close();
-        int32_t id = 0;
-        EXPECT_TRUE(StoreFileEl(kStoreFileAdd, source, id, false));
-        return std::make_pair(id, SetFileRecordInfo(source, id));
-    };
     const int32_t form = Model().Forms[0].ID;
-    const auto [inShown, shownInfo] = store("shown");
-    const auto [inHidden, hiddenInfo] = store("hidden");
-    const auto [inClosed, closedInfo] = store("closed");
-    const auto [inAttachments, attachedInfo] = store("attached");
-    const auto [inNone, noneInfo] = store("loose");
+    const auto [inShown, shownInfo] = StoreFile("shown");
+    const auto [inHidden, hiddenInfo] = StoreFile("hidden");
+    const auto [inClosed, closedInfo] = StoreFile("closed");
+    const auto [inAttachments, attachedInfo] = StoreFile("attached");
+    const auto [inNone, noneInfo] = StoreFile("loose");
     int32_t members = 0;
     ffProGetRecInfo(shownRecord, members, 0, 0);
     int32_t board = 0;

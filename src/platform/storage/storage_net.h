@@ -86,9 +86,11 @@ inline constexpr int kNetMaxPendingPerAddress = 4;
 // that reads is allowed to fill to kNetMaxBacklog.
 inline constexpr qsizetype kNetMaxWriteQueue = 8 * 1024 * 1024;
 inline constexpr qsizetype kNetMaxBacklog = 64 * 1024 * 1024;
-// Events of one peer waiting to be fetched; past it the peer is not read from until half of
-// them were fetched, so a fast sender waits instead of losing messages.
+// Events of one peer waiting to be fetched, and their bytes; past either the peer is not read
+// from until half of them were fetched, so a fast sender waits instead of losing messages, and
+// one of large frames holds no more memory than a few of them.
 inline constexpr int kNetMaxEventsPerPeer = 4096;
+inline constexpr qsizetype kNetMaxEventBytesPerPeer = 32 * 1024 * 1024;
 // Bytes a socket takes in ahead of the reader; past them the sender's writes wait.
 inline constexpr qint64 kNetReadBuffer = 1024 * 1024;
 inline constexpr int32_t kNetTransportVersion = 1;

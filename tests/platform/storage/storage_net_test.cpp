@@ -658,6 +658,17 @@ TEST_F(NetLoopback, PlainTcpAndTls12AreRefused)
 
 namespace {
 
+// Whether the messages the peer got are those of a burst, numbered 0 to count - 1 after
+// their code, in order.
+bool BurstInOrder(const Peer& p, int count)
+{
+    int i = 0;
+    for (const NetEvent& e : p.Events)
+        if (e.Kind == kNetData && e.Text.mid(4, 6).toInt() != i++)
+            return false;
+    return i == count;
+}
+
 TEST_F(NetLoopback, ABurstOfMessagesArrivesWholeAndInOrder)
 {
     auto client = Join();
@@ -673,10 +684,7 @@ TEST_F(NetLoopback, ABurstOfMessagesArrivesWholeAndInOrder)
     ASSERT_TRUE(WaitUntil(
         [&] { return server.Count(kNetData) == kBurst || server.Count(kNetClientLeft) > 0; }, 60000));
     ASSERT_EQ(server.Count(kNetClientLeft), 0);
-    int i = 0;
-    for (const NetEvent& e : server.Events)
-        if (e.Kind == kNetData)
-            EXPECT_EQ(e.Text.mid(4, 6).toInt(), i++);
+    EXPECT_TRUE(BurstInOrder(server, kBurst));
 }
 
 // A fast peer whose events the program does not fetch for a while: reading from it stops at
@@ -724,6 +732,36 @@ TEST_F(NetLoopback, AFastPeerWaitsWhileItsEventsAreNotFetched)
                 EXPECT_EQ(receiver.Events[k].Text.mid(4, 6).toInt(), i++) << d.name;
         EXPECT_EQ(i, kBurst) << d.name;
     }
+}
+
+// A peer of large messages whose events the program does not fetch for a while: reading
+// from it stops once their bytes pass the cap, long before their count does, and goes on once
+// they are fetched, nothing lost.
+TEST_F(NetLoopback, APeerOfLargeMessagesWaitsOnceTheirBytesPassTheCap)
+{
+    auto client = Join();
+    ASSERT_TRUE(server.WaitFor(kNetClientConnected));
+    server.T->SetAccessLevel(LastClientId(), 1);
+    // 48 MiB in 1 MiB messages: half again the bytes a peer may have waiting.
+    constexpr int kBurst = 48;
+    const QByteArray body(1024 * 1024 - 10, 'm');
+    const auto heldBytes = [&] {
+        qsizetype bytes = 0;
+        for (const auto& held : server.Held)
+            bytes += held.second;
+        return bytes;
+    };
+    server.Hold = true;
+    for (int i = 0; i < kBurst; ++i)
+        ASSERT_EQ(client->T->ToServer("DBCH" + QByteArray::number(i).rightJustified(6, '0') + body), 0);
+    ASSERT_TRUE(WaitUntil([&] { return heldBytes() >= kNetMaxEventBytesPerPeer; }, 60000));
+    WaitUntil([] { return false; }, 300);
+    EXPECT_LT(heldBytes(), kNetMaxEventBytesPerPeer + 1024 * 1024) << "reading went on";
+    server.Release();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return server.Count(kNetData) == kBurst || server.Count(kNetClientLeft) > 0; }, 60000));
+    EXPECT_EQ(server.Count(kNetClientLeft), 0);
+    EXPECT_TRUE(BurstInOrder(server, kBurst));
 }
 
 }  // namespace

@@ -176,7 +176,12 @@ struct TransportImpl {
     // Shared between the threads.
     mutable std::mutex Lock;
     std::deque<std::pair<int32_t, NetEvent>> Events;
-    std::map<int32_t, int> QueuedPerPeer;
+    // What each peer has waiting: its events and their bytes.
+    struct Queued {
+        int Events = 0;
+        qsizetype Bytes = 0;
+    };
+    std::map<int32_t, Queued> QueuedPerPeer;
     std::set<int32_t> Paused;  // links not read from while their events wait
     // Paused.size(), read without the lock: the I/O thread asks at every frame, and taking
     // the lock there meets the reader of a remote read that has just been woken.
@@ -292,15 +297,18 @@ struct TransportImpl {
         return result.get();
     }
 
-    // Every event is kept. A peer whose events wait past the cap is not read from until the
-    // user-interface thread has fetched half of them: its socket fills, the operating system
-    // stops the sender, and a fast peer only slows itself down.
+    // Every event is kept. A peer whose events or their bytes wait past the cap is not read
+    // from until the user-interface thread has fetched half of them: its socket fills, the
+    // operating system stops the sender, and a fast peer only slows itself down.
     void Post(int32_t kind, int32_t client, const QByteArray& text)
     {
         int32_t token = 0;
         {
             std::lock_guard<std::mutex> g(Lock);
-            if (++QueuedPerPeer[client] >= kNetMaxEventsPerPeer) {
+            Queued& queued = QueuedPerPeer[client];
+            ++queued.Events;
+            queued.Bytes += text.size();
+            if (queued.Events >= kNetMaxEventsPerPeer || queued.Bytes >= kNetMaxEventBytesPerPeer) {
                 Paused.insert(client);
                 PausedCount = Paused.size();
             }
@@ -1306,13 +1314,16 @@ bool TlsTransport::TakeEvent(int32_t token, NetEvent& event)
         event = std::move(it->second);
         d->Events.erase(it);
         const int32_t client = event.Client;
-        int left = 0;
+        TransportImpl::Queued left;
         if (auto q = d->QueuedPerPeer.find(client); q != d->QueuedPerPeer.end()) {
-            left = --q->second;
-            if (left <= 0)
+            --q->second.Events;
+            q->second.Bytes -= event.Text.size();
+            left = q->second;
+            if (left.Events <= 0)
                 d->QueuedPerPeer.erase(q);
         }
-        resume = left <= kNetMaxEventsPerPeer / 2 && d->Paused.erase(client) > 0;
+        resume = left.Events <= kNetMaxEventsPerPeer / 2 && left.Bytes <= kNetMaxEventBytesPerPeer / 2 &&
+                 d->Paused.erase(client) > 0;
         d->PausedCount = d->Paused.size();
     }
     if (resume) {
