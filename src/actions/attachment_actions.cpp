@@ -234,9 +234,15 @@ void CreateAttachment(ArmCall& call)
     const QString content = Expand(call, 1);
     const QString path = QDir(GetTempFolder()).filePath(name);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write((content + QStringLiteral("\r\n")).toUtf8()) < 0) {
+    const QByteArray bytes = (content + QStringLiteral("\r\n")).toUtf8();
+    // Only a file written whole is attached: a full disk shows at the flush.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+        !file.flush()) {
         ScriptError(QStringLiteral("Error while creating attachment: ") + file.errorString());
+        if (file.isOpen()) {
+            file.close();
+            QFile::remove(path);
+        }
         return;
     }
     file.close();

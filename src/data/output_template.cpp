@@ -14,6 +14,7 @@
 #include "platform/vb/vb_date.h"
 #include "engine/model/form_lookups.h"
 #include "startup/date_time_text.h"
+#include "startup/event_report.h"
 #include "common/param_string.h"
 #include "engine/records/system_fields.h"
 #include "startup/text_table.h"
@@ -228,7 +229,10 @@ QString StoredFileValue(const Parsed& p, const FillInputs& in)
     const QString ext = StoredFileExtension(GetPar(stored, QStringLiteral("file_addedfrom")));
     const QString fileName =
         QStringLiteral("f") + QString::number(fileID) + (ext.isEmpty() ? QString() : u'.' + ext);
-    ffInFile(fileID, QDir(in.DiskFolder).filePath(fileName));
+    const QString copy = QDir(in.DiskFolder).filePath(fileName);
+    // The page still links the file: the user learns that it is missing.
+    if (!ffInFile(fileID, copy))
+        ReportEvent(ReplaceStar(GetText(523, 0), copy), QStringLiteral("warning"));
     return in.LinkFolder + u'/' + fileName;
 }
 

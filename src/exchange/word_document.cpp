@@ -114,8 +114,18 @@ QString WordDocument::FontName() const
 }
 bool WordDocument::SaveOdt(const QString& path)
 {
-    QTextDocumentWriter writer(path, "odf");
-    return writer.write(&d_->doc);
+    // The writer takes no notice of a write that fails (a full disk): the file is ours, so
+    // that a document left short is not taken for whole.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QTextDocumentWriter writer(&file, "odf");
+    if (writer.write(&d_->doc) && file.flush() && file.error() == QFileDevice::NoError)
+        return true;
+    file.close();
+    if (QFileInfo(path).isFile())
+        QFile::remove(path);
+    return false;
 }
 
 std::unique_ptr<WordDocument> GetWordApp(bool)

@@ -419,7 +419,13 @@ QStringList SaveMailAttachments(const MailRead& read, const QString& folder)
                             : name + u'_' + QString::number(n));
         }
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(a.Bytes) != a.Bytes.size()) {
+        if (!f.open(QIODevice::WriteOnly) || f.write(a.Bytes) != a.Bytes.size() || !f.flush()) {
+            // A file left short is not handed on as the attachment: a move would drop the
+            // mail's own copy.
+            if (f.isOpen()) {
+                f.close();
+                QFile::remove(path);
+            }
             ReportEvent(QStringLiteral("The attachment could not be saved: ") + path,
                         QStringLiteral("error"));
             continue;

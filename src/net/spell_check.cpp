@@ -11,6 +11,7 @@
 #include "startup/message_box.h"
 #include "startup/options_file.h"
 #include "startup/text_table.h"
+#include "platform/vb/vb_fs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -314,7 +315,7 @@ void SaveTahSpell()
     file.write(s.UserWords.join(QLatin1Char('\n')).toUtf8());
     if (!s.UserWords.isEmpty())
         file.write("\n");
-    file.commit();
+    vb::CommitWhole(file);
 }
 
 bool SpellReady()

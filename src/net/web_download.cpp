@@ -6,6 +6,7 @@
 #include "startup/http_library.h"
 
 #include "platform/vb/vb_codepage.h"
+#include "platform/vb/vb_fs.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -85,7 +86,7 @@ DownloadResult FetchWebFile(const QString& address, const QString& target, const
         file.cancelWriting();
         return result;
     }
-    if (!file.commit())
+    if (!vb::CommitWhole(file))
         return DownloadResult::Failed;
     constexpr QFileDevice::Permissions kRun =
         QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;

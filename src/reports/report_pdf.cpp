@@ -6,6 +6,7 @@
 #include "reports/report_pages.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
+#include "platform/vb/vb_fs.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -81,7 +82,7 @@ bool WriteReportPdf(ReportPages& pages, int32_t first, int32_t last, const QStri
             return CannotWrite(path);
         }
     }
-    if (!file.commit())
+    if (!vb::CommitWhole(file))
         return CannotWrite(path);
     return true;
 }

@@ -100,6 +100,11 @@ bool CanWriteFile(const QString& path, bool silent)
         return true;
     }
     if (!silent)
-        ShowMessage(ReplaceStar(GetText(523, 0), path), kMsgExclamation);
+        SayCannotWrite(path);
     return false;
+}
+
+void SayCannotWrite(const QString& path)
+{
+    ShowMessage(ReplaceStar(GetText(523, 0), path), kMsgExclamation);
 }

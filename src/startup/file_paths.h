@@ -22,3 +22,5 @@ bool CanReadFile(const QString& path);
 // Whether the file can be written: it is opened for output (created, or emptied when it
 // exists) and closed at once. On failure, unless silent, a message names the path.
 bool CanWriteFile(const QString& path, bool silent);
+// Tells the user that the file could not be written (or not whole).
+void SayCannotWrite(const QString& path);

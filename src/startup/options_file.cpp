@@ -24,6 +24,7 @@
 
 #include <optional>
 #include "platform/vb/module_reset.h"
+#include "platform/vb/vb_fs.h"
 
 namespace {
 OptionsState& Instance()
@@ -220,7 +221,7 @@ void SaveOptionsIni()
     // Written whole or not at all: a crash while writing never leaves a damaged file behind.
     QSaveFile file(GetOptionsIniPath());
     const QByteArray line = QByteArray("\"") + EncodeText(p).toLatin1() + QByteArray("\"\r\n");
-    if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !vb::CommitWhole(file))
         ReportEvent(QStringLiteral("The options file could not be written: ") + file.fileName(),
                     QStringLiteral("error"));
 }

@@ -7,7 +7,10 @@
 #include "engine/records/edit_locks.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
+#include "startup/event_report.h"
 #include "startup/file_paths.h"
+#include "startup/program_folders.h"
+#include "support/full_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,6 +155,29 @@ TEST_F(AttachmentActions, DeleteByPatternOnlyWhenTheChangeIsAllowed)
     EXPECT_TRUE(ReadStoredFileBytes(stored[0]).isEmpty());
     EXPECT_EQ(RunCode("attach_del", {""}), "1");
     EXPECT_EQ(GetParLong(List(), "filen"), 0);
+}
+
+// A made attachment that cannot be written whole (a full disk) is a script error, and no
+// short file is left to be attached; with room it is attached.
+TEST_F(AttachmentActions, AMadeAttachmentThatCannotBeWrittenWholeIsAnError)
+{
+    QStringList events;
+    EventHooks().AddLine = [&events](const QString& text, const QString& kind) {
+        events << kind + ": " + text;
+    };
+    const QString made = QDir(GetTempFolder()).filePath("note.txt");
+    {
+        testfiles::FullDisk full;
+        RunCode("attach_create", {"note.txt", "a note longer than the room"});
+    }
+    ResetEventReport();
+    ASSERT_EQ(events.size(), 1) << events.join(u'\n').toStdString();
+    EXPECT_TRUE(events[0].startsWith("error: ") && events[0].contains("creating attachment"))
+        << events[0].toStdString();
+    EXPECT_FALSE(QFile::exists(made));
+    EXPECT_EQ(Entry(0, "id"), QString());
+    RunCode("attach_create", {"note.txt", "a note"});
+    EXPECT_EQ(ReadStoredFileBytes(StoredID(0)), "a note\r\n");
 }
 
 TEST_F(AttachmentActions, SaveNumbersTakenNamesAndStaysInTheFolder)

@@ -22,6 +22,7 @@
 #include "windows/records/record_form.h"
 #include "windows/records/scanning.h"
 
+#include <QFileInfo>
 #include <QImage>
 
 namespace {
@@ -273,6 +274,52 @@ TEST_F(ScanAttachmentsSession, AButtonsScriptAsksForARecordAndGetsTheTypedTexts)
     EXPECT_TRUE(WaitFor([this] { return FieldText(name) == QLatin1String("1:Zoe"); }))
         << FieldText(name).toStdString();
     EXPECT_EQ(preset, "Zed");
+}
+
+// The picture of the image field saved through its menu to a disk that takes no bytes: the
+// user reads that the file could not be written, and the field keeps its picture.
+TEST_F(ScanAttachmentsSession, APictureSavedFromTheImageMenuToAFullDiskSaysSo)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString file = dir.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(picture.save(file));
+    ASSERT_TRUE(Start(MakeClubWithPhoto()));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+    ui::Control* photo = FieldControl(QStringLiteral("Photo"));
+    ASSERT_NE(photo, nullptr);
+    const auto choose = [photo](ui::Menu& item) {
+        ui::SetPopupChooser([&item](ui::Menu& menu, const QPoint&) -> ui::Menu* {
+            return menu.Name() == QLatin1String("mnPic") ? &item : nullptr;
+        });
+        uitest::ClickAt(*photo, 300, 300, ui::vbRightButton);
+        ui::SetPopupChooser(nullptr);
+    };
+    {
+        uitest::FileDialogAnswers chosen({file});
+        answers = {kMsgNo};  // kept as it is, not made a JPEG
+        choose(MainWindow().mnuPicChange);
+    }
+    const QString value = PhotoValue();
+    ASSERT_GT(GetParLong(value, QStringLiteral("file_id")), 0) << value.toStdString();
+    messages.clear();
+    answers = {kMsgYes};  // the file is there: replaced
+    {
+        uitest::FileDialogAnswers chosen({QStringLiteral("/dev/full")});
+        choose(MainWindow().mnuPicEdit);
+    }
+    QStringList shown;
+    for (const ShownMessage& m : messages)
+        shown << m.Text;
+    EXPECT_TRUE(shown.filter(QStringLiteral("The file /dev/full cannot be written")).size() == 1)
+        << shown.join(u'\n').toStdString();
+    EXPECT_EQ(PhotoValue(), value);
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/dev/full")));
+    EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile());
+    Look(QStringLiteral("session_picture_full_disk"));
 }
 
 }  // namespace

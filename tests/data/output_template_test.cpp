@@ -1,4 +1,5 @@
 #include "data/output_template.h"
+#include "common/number_text_helpers.h"
 
 #include "condition_builders.h"
 #include "engine/record_db_fixture.h"
@@ -13,7 +14,9 @@
 #include "formula/value_format.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_format.h"
+#include "startup/event_report.h"
 #include "startup/text_table.h"
+#include "support/full_disk.h"
 #include "support/qt_printers.h"
 #include "support/param_pairs.h"
 #include "support/english_texts.h"
@@ -300,6 +303,33 @@ TEST_F(OutputTemplateTest, AWrittenFileKeepsInsideTheDiskFolder)
                   QStringLiteral("files/") + name);
         EXPECT_TRUE(QFile::exists(disk + u'/' + name));
     }
+}
+
+// A file of the record that cannot be copied beside the page whole (a full disk) is not left
+// short there, and the user learns which one is missing.
+TEST_F(OutputTemplateTest, AFileThatCannotBeCopiedWholeIsNamedAndNotLeftShort)
+{
+    const int32_t fileID = StoreFile("doc.txt", "the whole document");
+    ASSERT_GT(fileID, 0);
+    PutFieldData(record_, kFile, SetFileRecordInfo(QStringLiteral("doc.txt"), fileID), -2);
+    const QString disk = dir_.filePath(QStringLiteral("files"));
+    QStringList events;
+    EventHooks().AddLine = [&events](const QString& text, const QString& kind) {
+        events << kind + ": " + text;
+    };
+    const ActionContext context;
+    QString filled;
+    {
+        testfiles::FullDisk full;
+        filled = FillOutputTemplate(QStringLiteral("[Attachment]"), record_, QStringLiteral("files"), disk,
+                                    QString(), false, true, &context, false);
+    }
+    ResetEventReport();
+    const QString copy = disk + QStringLiteral("/f%1.txt").arg(fileID);
+    EXPECT_EQ(filled, QStringLiteral("files/f%1.txt").arg(fileID));
+    EXPECT_FALSE(QFile::exists(copy));
+    ASSERT_EQ(events.size(), 1) << events.join(u'\n').toStdString();
+    EXPECT_EQ(events[0], "warning: " + ReplaceStar(GetText(523, 0), copy));
 }
 
 TEST_F(OutputTemplateTest, RecordTextNeverBecomesAFileTag)

@@ -1,4 +1,5 @@
 #include "engine/record_db_fixture.h"
+#include "support/full_disk.h"
 #include "support/temp_files.h"
 
 #include "engine/model/element_lookups.h"
@@ -252,4 +253,33 @@ TEST_F(StoredFilesTest, CopiesInTheTempFolderAreTheUsersAlone)
                   (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                    QFile::WriteOther | QFile::ExeOther),
               QFileDevice::Permissions());
+}
+
+// A copy that cannot be written whole (a full disk) is not left behind: it would be taken for
+// the stored file, and the temporary copy would be reused as it is.
+TEST_F(StoredFilesTest, ACopyThatCannotBeWrittenWholeIsNotLeftBehind)
+{
+    const QByteArray bytes = Bytes(1000);
+    const QString src = WriteFile("scan.bin", bytes);
+    int32_t id = 0;
+    ASSERT_TRUE(StoreFileEl(kStoreFileAdd, src, id, false));
+    const QString target = dir_.filePath("saved.bin");
+    const QString folder = dir_.filePath("out") + "/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        testfiles::FullDisk full;
+        EXPECT_EQ(ExtractFileEl(id, target, QString(), "use_fname"), QString());
+        EXPECT_EQ(ExtractFileEl(id, src, folder, "try_save_old_name"), QString());
+        ExtractFileEl(id, src, QString(), QString());
+    }
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(TempCopy(id, "bin")));
+    // With room again, the temporary copy is written whole.
+    EXPECT_EQ(ReadFileBytes(ExtractFileEl(id, src, QString(), QString())), bytes);
+    // A device that refuses the bytes is named a failure and stays.
+    if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
+        EXPECT_EQ(ExtractFileEl(id, QStringLiteral("/dev/full"), QString(), "use_fname"), QString());
+        EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/dev/full")));
+    }
 }

@@ -8,6 +8,7 @@
 #include "startup/event_report.h"
 #include "startup/startup_hooks.h"
 #include "support/english_texts.h"
+#include "support/full_disk.h"
 #include "support/param_pairs.h"
 #include "support/qt_printers.h"
 
@@ -138,6 +139,25 @@ TEST_F(TextOutputWriteTest, AFileThatCannotBeWrittenWholeIsNotOpened)
     Write(out_ + "list.html", {"Ann"}, 0, "noopen=0;");
     EXPECT_EQ(opened_, QStringList{out_ + "list.html"});
     EXPECT_TRUE(events_.isEmpty());
+}
+
+// The one document of an output, written on a disk that fills up, is not opened in the word
+// processor as if it were whole: the user reads that it could not be written.
+TEST_F(TextOutputWriteTest, ADocumentThatCannotBeWrittenWholeIsNotOpened)
+{
+    tpl_.Areas = {"Members:", "[Name]", "."};
+    {
+        testfiles::FullDisk full;
+        Write(out_ + "members.odt", {"Ann", "Bob"}, 4);
+    }
+    EXPECT_TRUE(opened_.isEmpty()) << opened_.join(u' ').toStdString();
+    ASSERT_EQ(events_.size(), 1) << events_.join(u'\n').toStdString();
+    EXPECT_TRUE(events_[0].startsWith("error: ")) << events_[0].toStdString();
+    // With room again it is opened.
+    events_.clear();
+    Write(out_ + "members.odt", {"Ann"}, 4);
+    EXPECT_EQ(opened_.size(), 1);
+    EXPECT_TRUE(events_.isEmpty()) << events_.join(u'\n').toStdString();
 }
 
 TEST_F(TextOutputWriteTest, NoRecordsWritesHeadAndTailForABlankRecord)

@@ -5,6 +5,7 @@
 #include "exchange/text_output_write.h"
 #include "startup/event_report.h"
 #include "support/english_texts.h"
+#include "support/full_disk.h"
 #include "support/fuzz_run.h"
 #include "support/param_pairs.h"
 
@@ -162,6 +163,25 @@ TEST_F(WordDocumentTest, DocumentsAreSavedAsOdf)
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith("PK"));
     EXPECT_TRUE(bytes.contains("application/vnd.oasis.opendocument.text"));
+}
+
+// A disk that fills up while the document is written: it is not taken for saved, and no
+// short document is left.
+TEST_F(WordDocumentTest, ADocumentThatCannotBeWrittenWholeIsNotSaved)
+{
+    const auto doc = GetWordApp(true);
+    TypeTaggedText(*doc, "<B>Hello</B><P>world");
+    const QString path = dir_.filePath("a.odt");
+    {
+        testfiles::FullDisk full;
+        EXPECT_FALSE(doc->SaveOdt(path));
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    if (QFile::exists("/dev/full")) {
+        EXPECT_FALSE(doc->SaveOdt("/dev/full"));
+        EXPECT_TRUE(QFile::exists("/dev/full"));
+    }
+    EXPECT_TRUE(doc->SaveOdt(path));
 }
 
 TEST_F(WordDocumentTest, WithoutLibreOfficeDocFilesAndReadingSaySoAndMakeNothing)

@@ -5,6 +5,7 @@
 #include "platform/vb/vb_format.h"
 #include "startup/event_report.h"
 #include "startup/options_file.h"
+#include "support/full_disk.h"
 #include "support/mail_store_fixture.h"
 
 #include <QDir>
@@ -168,6 +169,32 @@ TEST_F(MailStoreTest, EqualAttachmentNamesAreSavedSideBySide)
     ASSERT_TRUE(second.open(QIODevice::ReadOnly));
     EXPECT_EQ(second.readAll(), "two");
     EXPECT_NE(NewAttachmentFolder(), folder);
+}
+
+// A disk that is full: no attachment is handed on as saved, and none is left short on the
+// disk, so a move cannot take them out of the mail.
+TEST_F(MailStoreTest, AttachmentsThatCannotBeWrittenWholeAreNotNamedSaved)
+{
+    if (!MailLibrary())
+        GTEST_SKIP() << "the mail library is not built";
+    store_->Add(
+        "", "new", "m1",
+        MailStoreFixture::WithAttachments("files", {{"report.pdf", "the report"}, {"notes.txt", "notes"}}),
+        1);
+    MailRead read;
+    ASSERT_TRUE(ReadStoreMail(StoreMails(Folder("md:."))[0], false, read));
+    ASSERT_EQ(read.Attachments.size(), 2u);
+    const QString folder = NewAttachmentFolder();
+    QStringList saved;
+    {
+        testfiles::FullDisk full;
+        saved = SaveMailAttachments(read, folder);
+    }
+    EXPECT_EQ(saved, QStringList());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    ASSERT_EQ(events_.size(), 2) << events_.join(u'\n').toStdString();
+    EXPECT_TRUE(events_[0].startsWith("error: ") && events_[0].contains("report.pdf"))
+        << events_[0].toStdString();
 }
 
 TEST_F(MailStoreTest, AnMboxSplitsOnlyAtFromLinesAfterAnEmptyLine)

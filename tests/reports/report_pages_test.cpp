@@ -9,6 +9,7 @@
 #include "support/kept_messages.h"
 #include "support/pdf_info.h"
 #include "support/qt_printers.h"
+#include "support/full_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -340,6 +341,24 @@ TEST_F(ReportPdfTest, AFullDiskLeavesTheFileThatWasThere)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "good");
+}
+
+// A report of one page is held back whole until the end: the disk being full shows only
+// then, and the report is not taken for written.
+TEST_F(ReportPdfTest, AShortReportOnAFullDiskIsNotTakenForWritten)
+{
+    QTemporaryDir dir;
+    ReportPages pages = Numbered(1);
+    const QString path = dir.filePath(QStringLiteral("short.pdf"));
+    bool wrote = true;
+    {
+        testfiles::FullDisk full;
+        wrote = WriteReportPdf(pages, 0, 0, path);
+    }
+    EXPECT_FALSE(wrote);
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].contains(path));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(ReportPdfTest, OnlyAFileIsReplaced)

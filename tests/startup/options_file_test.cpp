@@ -5,6 +5,7 @@
 #include "platform/vb/vb_format.h"
 #include "startup/date_time_text.h"
 #include "startup/text_services.h"
+#include "support/full_disk.h"
 
 namespace {
 class OptionsIni : public StartupFixture {
@@ -254,5 +255,22 @@ TEST_F(OptionsIni, WriteFailureIsReportedAndNothingHalfWritten)
     EXPECT_TRUE(reported);
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_EQ(QDir(GetUserDataFolder()).entryList(QDir::Files).filter(QStringLiteral("options")).size(), 0);
+}
+
+// The options written at the end on a disk that is full: reported, and the options of the
+// last end stay as they were.
+TEST_F(OptionsIni, AFullDiskIsReportedAndTheOptionsBeforeStay)
+{
+    WriteUser(Pars({{"lang", "deu"}}));
+    const QByteArray before = ReadFile(userFile());
+    {
+        testfiles::FullDisk full;
+        SaveOptionsIni();
+    }
+    bool reported = false;
+    for (const auto& e : events)
+        reported |= e.first == QLatin1String("error") && e.second.contains(QStringLiteral("options"));
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(ReadFile(userFile()), before);
 }
 }  // namespace

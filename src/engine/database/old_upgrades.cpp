@@ -14,6 +14,7 @@
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_random.h"
 #include "startup/program_folders.h"
+#include "platform/draw/picture.h"
 
 #include <QImage>
 
@@ -152,7 +153,7 @@ bool RedrawIcons()
                     box.setPixel(x, y, magenta);
             }
         int32_t id = db.IconIDs[static_cast<size_t>(i)];
-        if (!box.save(path, "BMP") || !StoreFileEl(kStoreFileReplace, path, id, false))
+        if (!draw::SaveImageWhole(box, path, "BMP") || !StoreFileEl(kStoreFileReplace, path, id, false))
             return false;
     }
     return true;

@@ -54,7 +54,8 @@ bool StoreLibraryPicture(const QString& path, int16_t mode, int32_t& id)
     // The bitmap is stored from a file of its own, in a folder nobody else writes to.
     const QTemporaryDir folder;
     const QString bitmap = folder.filePath(QStringLiteral("picture.bmp"));
-    return folder.isValid() && picture.save(bitmap, "BMP") && StoreFileEl(mode, bitmap, id, false);
+    return folder.isValid() && draw::SaveImageWhole(picture, bitmap, "BMP") &&
+           StoreFileEl(mode, bitmap, id, false);
 }
 
 QString AddIconToLibrary(const QString& path, const QString& name)
@@ -72,7 +73,7 @@ QString AddIconToLibrary(const QString& path, const QString& name)
     // The bitmap is stored from a file of its own, in a folder nobody else writes to.
     const QTemporaryDir folder;
     const QString bitmap = folder.filePath(QStringLiteral("ico.bmp"));
-    if (!folder.isValid() || !icon.save(bitmap, "BMP"))
+    if (!folder.isValid() || !draw::SaveImageWhole(icon, bitmap, "BMP"))
         return QString();
     const int32_t before = d.IconCount;
     StorePictureFile(bitmap, name);

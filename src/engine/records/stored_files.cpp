@@ -333,10 +333,8 @@ QString ExtractFileEl(int32_t id, const QString& sourceOrTarget, const QString& 
         return WriteStoredFileFresh(id, dir, SafeAttachmentName(NamePart(sourceOrTarget)),
                                     temp ? 0600 : 0666);
     }
-    if (policy == QLatin1String("use_fname")) {
-        ffInFile(id, sourceOrTarget);
-        return sourceOrTarget;
-    }
+    if (policy == QLatin1String("use_fname"))
+        return ffInFile(id, sourceOrTarget) ? sourceOrTarget : QString();
     return dir;
 }
 

@@ -27,6 +27,8 @@ QString FormatFileTime(int16_t year, int16_t day, int16_t month, int16_t hour, i
 // fileNumber below 0 = the single file of the text.
 QString GetAttachedFile(const QString& propertyText, int32_t fileNumber, const QString& folder,
                         const QString& policy);
+// "use_fname" and "try_save_old_name" give an empty path when the file could not be written
+// whole.
 QString ExtractFileEl(int32_t id, const QString& sourceOrTarget, const QString& folder,
                       const QString& policy);
 // The bytes of the described file; an empty array with isFile false when it describes none.

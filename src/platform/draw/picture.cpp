@@ -1,4 +1,5 @@
 #include "platform/draw/picture.h"
+#include "platform/vb/vb_fs.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -236,12 +237,13 @@ QByteArray EncodePicture(const QImage& picture, PictureFormat format, int qualit
     return bytes;
 }
 
-bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, int quality)
+namespace {
+
+// Written whole or not at all, so a full disk never leaves half a picture.
+bool WriteWhole(const QByteArray& bytes, const QString& path)
 {
-    const QByteArray bytes = EncodePicture(picture, format, quality);
     if (bytes.isEmpty())
         return false;
-    // Written whole or not at all, so a full disk never leaves half a picture.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -249,7 +251,28 @@ bool SavePicture(const QImage& picture, const QString& path, PictureFormat forma
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return vb::CommitWhole(file);
+}
+
+}  // namespace
+
+bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, int quality)
+{
+    return WriteWhole(EncodePicture(picture, format, quality), path);
+}
+
+bool SaveImageWhole(const QImage& image, const QString& path, const char* format, int quality)
+{
+    // The save file would put a file in place of a device or a folder.
+    const QFileInfo target(path);
+    if (path.isEmpty() || (target.exists() && !target.isFile()))
+        return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format, quality))
+        return false;
+    return WriteWhole(bytes, path);
 }
 
 bool SavePicture(const QImage& picture, const QString& path)

@@ -30,5 +30,8 @@ bool SavePicture(const QImage& picture, const QString& path, PictureFormat forma
 // Saves in the format the extension names.
 bool SavePicture(const QImage& picture, const QString& path);
 QByteArray EncodePicture(const QImage& picture, PictureFormat format, int quality = -1);
+// As QImage::save writes the file (the same bytes), but whole or not at all: a full disk
+// leaves no short picture, and false says so. A device or a folder of that name stays.
+bool SaveImageWhole(const QImage& image, const QString& path, const char* format, int quality = -1);
 
 }  // namespace draw

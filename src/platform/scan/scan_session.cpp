@@ -1,9 +1,12 @@
 #include "platform/scan/scan_session.h"
 
 #include "platform/vb/late_library.h"
+#include "platform/vb/vb_fs.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <chrono>
@@ -56,6 +59,23 @@ void AwaitBackendThreads(const QStringList& before)
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+// The page as a JPEG file, whole or not at all: a full disk leaves no short picture to be
+// taken for the scan.
+bool SavePageWhole(const QImage& image, const QString& path)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG", 90))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return vb::CommitWhole(file);
 }
 
 }  // namespace
@@ -224,7 +244,7 @@ void ScanJob::Run()
     if (page.Image.isNull()) {
         m_status = kScanInvalid;
         m_error = page.Error;
-    } else if (!page.Image.save(m_path, "JPG", 90)) {
+    } else if (!SavePageWhole(page.Image, m_path)) {
         m_status = kScanIoError;
         m_error = QStringLiteral("the page could not be saved as ") + m_path;
     } else {

@@ -1373,6 +1373,12 @@ bool ffInFile(int32_t id, const QString& path)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size() ||
         !f.flush()) {
         SetLastError(QStringLiteral("ffInFile: cannot write %1: %2").arg(path, f.errorString()));
+        // A file left short would be taken for the stored one; a device is never removed.
+        if (f.isOpen()) {
+            f.close();
+            if (QFileInfo(path).isFile())
+                QFile::remove(path);
+        }
         return false;
     }
     // What comes out of a database is data: it is never made runnable, not even over a file

@@ -1,6 +1,7 @@
 #include "platform/storage/text_stream.h"
 
 #include "platform/storage/element_stream.h"
+#include "platform/vb/vb_fs.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -47,7 +48,7 @@ void SaveStreamToFile(const QString& path, int32_t& error)
     // Written whole or not at all: a crash never leaves half a settings file.
     QSaveFile f(path);
     const QByteArray& bytes = State().writer.Body();
-    error = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit() ? 0 : 1;
+    error = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && vb::CommitWhole(f) ? 0 : 1;
 }
 
 void InStream4(int32_t& value)

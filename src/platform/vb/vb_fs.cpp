@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -328,6 +329,17 @@ void ChDir(const QString& path)
 void ResetFsState()
 {
     State() = FsState();
+}
+
+bool CommitWhole(QSaveFile& file)
+{
+    if (!file.isOpen())
+        return false;
+    if (!file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 }  // namespace vb

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QSaveFile;
+
 // File-system calls of the original language. Paths may be written with '\'
 // as the original's code wrote them; names are matched without case where
 // the original (on Windows) matched so, and written as given. Failures raise
@@ -18,6 +20,11 @@ constexpr int vbSystem = 4;
 constexpr int vbVolume = 8;
 constexpr int vbDirectory = 16;
 constexpr int vbArchive = 32;  // every plain file, as Windows usually reported
+
+// Ends a save file, true when it now holds every byte written to it. Its last bytes are
+// flushed first: the save file takes the place of the old one even when their write failed
+// (a full disk), and it is then given up, so the old file stays.
+bool CommitWhole(QSaveFile& file);
 
 // '\' becomes '/'.
 QString NativePath(const QString& path);

@@ -4,6 +4,7 @@
 #include "common/param_string.h"
 #include "data/attachments.h"
 #include "engine/records/stored_files.h"
+#include "startup/file_paths.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 #include "windows/startup/file_dialogs.h"
@@ -26,6 +27,11 @@ QString Key(int32_t i, const char* suffix)
 QString FolderPart(const QString& path)
 {
     return path.left(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+}
+
+QString NameOf(const QString& path)
+{
+    return path.mid(FolderPart(path).size());
 }
 
 }  // namespace
@@ -169,7 +175,8 @@ void AttForm::SaveButt_Click()
         return;
     const QString folder = FolderPart(target);
     for (const int32_t i : chosen)
-        GetAttachedFile(AttPars, i, folder, QStringLiteral("try_save_old_name"));
+        if (GetAttachedFile(AttPars, i, folder, QStringLiteral("try_save_old_name")).isEmpty())
+            SayCannotWrite(folder + SafeAttachmentName(NameOf(GetPar(AttPars, Key(i, "addedfrom")))));
 }
 
 void AttForm::DelButt_Click()

@@ -30,6 +30,7 @@
 #include "windows/render/field_events.h"
 #include "windows/render/form_canvas.h"
 #include "windows/render/form_host.h"
+#include "startup/file_paths.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
 #include "startup/product_definition.h"
@@ -335,8 +336,10 @@ void CopyButtonValue(FormHost& host, RecordData& record, int16_t doing, int16_t 
     if (target == QLatin1String("cancel"))
         return;
     const int32_t fieldID = Model().Forms[static_cast<size_t>(formIndex)].Elements[static_cast<size_t>(e)].ID;
-    ExtractFileEl(GetParLong(zqGetData(record, fieldID), QStringLiteral("file_id")), target, QString(),
-                  QStringLiteral("use_fname"));
+    if (ExtractFileEl(GetParLong(zqGetData(record, fieldID), QStringLiteral("file_id")), target, QString(),
+                      QStringLiteral("use_fname"))
+            .isEmpty())
+        SayCannotWrite(target);
 }
 
 void DeleteButtonValue(FormHost& host, RecordData& record, int16_t doing, int16_t formIndex, int16_t e)

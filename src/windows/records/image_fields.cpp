@@ -12,11 +12,13 @@
 #include "engine/records/record_fields.h"
 #include "engine/records/stored_files.h"
 #include "engine/database/storage_doors.h"
+#include "platform/draw/picture.h"
 #include "platform/vb/module_reset.h"
 #include "windows/render/element_controls.h"
 #include "windows/render/element_rules.h"
 #include "windows/render/field_events.h"
 #include "startup/event_report.h"
+#include "startup/file_paths.h"
 #include "startup/product_definition.h"
 #include "startup/program_folders.h"
 #include "startup/text_table.h"
@@ -162,7 +164,11 @@ void RunImageFieldCommand(const QString& word, int16_t controlIndex, FormHost& h
         if (!CanEditRecord(record, false))
             return;
         const QString path = GetTempFolder() + QStringLiteral("clip.bmp");
-        QGuiApplication::clipboard()->image().save(path, "BMP");
+        const QImage pasted = QGuiApplication::clipboard()->image();
+        if (!pasted.isNull() && !draw::SaveImageWhole(pasted, path, "BMP")) {
+            SayCannotWrite(path);
+            return;
+        }
         StoreFieldPicture(controlIndex, host, record, path, QString());
     } else if (word == QLatin1String("scan")) {
         if (CanEditRecord(record, false))
@@ -171,14 +177,18 @@ void RunImageFieldCommand(const QString& word, int16_t controlIndex, FormHost& h
         if (!CanEditRecord(record, false) || !control)
             return;
         const QString path = MakeJpegTempName(addedFrom);
-        if (!control->Picture().isNull() && control->Picture().save(path, "JPG", 90))
+        if (control->Picture().isNull())
+            return;
+        if (!draw::SaveImageWhole(control->Picture(), path, "JPG", 90))
+            SayCannotWrite(path);
+        else
             StoreFieldPicture(controlIndex, host, record, path, QStringLiteral("no_questions"));
     } else if (word == QLatin1String("edit")) {
         if (fileID <= 0)
             return;
         const QString target = g_hooks.AskSaveFile(FileNamePart(addedFrom));
-        if (target != QLatin1String("cancel") && !target.isEmpty())
-            WriteFileElTo(fileID, target);
+        if (target != QLatin1String("cancel") && !target.isEmpty() && !WriteFileElTo(fileID, target))
+            SayCannotWrite(target);
     } else if (word == QLatin1String("clip_to")) {
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->clear();

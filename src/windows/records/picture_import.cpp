@@ -17,6 +17,7 @@
 #include "startup/program_folders.h"
 #include "startup/text_table.h"
 #include "engine/database/disk_guard.h"
+#include "platform/draw/picture.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -211,8 +212,10 @@ PreparedPicture PreparePictureFile(const QString& elementParams, const QString& 
             return out;
         if (!convert && !jpegSource) {
             const QString target = ScaledBitmapTempName(path);
-            if (!picture.save(target, "BMP"))
+            if (!draw::SaveImageWhole(picture, target, "BMP")) {
+                SayCannotWrite(target);
                 return out;
+            }
             out.Store = true;
             out.Path = target;
             return out;
@@ -226,8 +229,10 @@ PreparedPicture PreparePictureFile(const QString& elementParams, const QString& 
         QPainter painter(&flat);
         painter.drawImage(0, 0, picture);
     }
-    if (!flat.save(target, "JPG", 90))
+    if (!draw::SaveImageWhole(flat, target, "JPG", 90)) {
+        SayCannotWrite(target);
         return out;
+    }
     out.Store = true;
     out.Path = target;
     return out;

@@ -1121,7 +1121,9 @@ void ScriptForm::ExportHtml()
     LastHtmlFile =
         GetTempFolder() + QStringLiteral("script") + QString::number(tenths) + QStringLiteral(".htm");
     QFile file(LastHtmlFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(page) < 0) {
+    // A page left short by a full disk is not opened.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(page) != page.size() ||
+        !file.flush()) {
         ShowMessage(ReplaceStar(GetText(2625, 2), LastHtmlFile), kMsgExclamation);
         return;
     }

@@ -1,4 +1,5 @@
 #include "platform/draw/picture.h"
+#include "support/full_disk.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -262,6 +264,43 @@ TEST(Pictures, FailuresGiveANullPicture)
     EXPECT_FALSE(SavePicture(QImage(), dir.filePath("x.bmp")));
     EXPECT_FALSE(SavePicture(Sample(), dir.filePath("no/such/folder/x.bmp")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("x.bmp")));
+}
+
+// A disk that fills up while a picture is saved: false, and the file that was there stays as
+// it was, in each way of saving; a device of that name is never replaced.
+TEST(Pictures, APictureThatCannotBeWrittenWholeLeavesTheFileThatWasThere)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kept.bmp");
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> save;
+    } ways[] = {
+        {"SavePicture", [](const QString& p) { return SavePicture(Sample(), p, PictureFormat::Bmp); }},
+        {"SaveImageWhole", [](const QString& p) { return SaveImageWhole(Sample(), p, "JPG", 90); }},
+    };
+    for (const auto& w : ways) {
+        QFile good(path);
+        ASSERT_TRUE(good.open(QIODevice::WriteOnly));
+        good.write("good");
+        good.close();
+        bool saved = true;
+        {
+            testfiles::FullDisk full;
+            saved = w.save(path);
+        }
+        EXPECT_FALSE(saved) << w.name;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "good") << w.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.bmp"}) << w.name;
+        EXPECT_TRUE(w.save(path)) << w.name;
+        EXPECT_FALSE(LoadPicture(path).isNull()) << w.name;
+    }
+    if (QFileInfo::exists("/dev/full")) {
+        EXPECT_FALSE(SaveImageWhole(Sample(), "/dev/full", "BMP"));
+        EXPECT_FALSE(QFileInfo("/dev/full").isFile());
+    }
 }
 
 TEST(Pictures, TransparentPartsTakeTheBackground)

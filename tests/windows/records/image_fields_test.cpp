@@ -16,6 +16,7 @@
 #include "startup/message_box.h"
 #include "startup/product_definition.h"
 #include "startup/text_table.h"
+#include "support/full_disk.h"
 #include "support/temp_files.h"
 
 #include <QClipboard>
@@ -244,6 +245,51 @@ TEST_F(ImageFieldsTest, ACopySavedToDiskHoldsTheStoredFile)
     ImageFieldCalls().AskSaveFile = [](const QString&) { return QStringLiteral("cancel"); };
     Command("edit");
     EXPECT_FALSE(QFile::exists(target));
+}
+
+// A picture that cannot be written whole (a full disk) is never stored or left as if it
+// were: the field keeps what it held, and the user reads which file could not be written.
+TEST_F(ImageFieldsTest, APictureThatCannotBeWrittenWholeSaysSoAndTheFieldKeepsItsValue)
+{
+    const struct {
+        const char* command;
+        bool dropFirst;
+        const char* file;  // the end of the path the message names
+    } cases[] = {
+        {"clip", false, "clip.bmp"},
+        {"jpg", true, "cphoto.jpg"},
+        {"edit", true, "copy.jpg"},
+    };
+    QImage pasted(32, 16, QImage::Format_RGB32);
+    pasted.fill(Qt::blue);
+    const QString target = dir_.filePath("copy.jpg");
+    ImageFieldCalls().AskSaveFile = [&](const QString&) { return target; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        if (c.dropFirst)
+            uitest::DropFiles(Control(), {PictureFile("photo.bmp", 16, 8)}, 100, 100);
+        QGuiApplication::clipboard()->setImage(pasted);
+        const QString before = Value();
+        messages_.clear();
+        {
+            testfiles::FullDisk full;
+            Command(c.command);
+        }
+        EXPECT_EQ(Value(), before);
+        ASSERT_EQ(messages_.size(), 1) << messages_.join(u'\n').toStdString();
+        EXPECT_TRUE(messages_[0].startsWith("The file ")) << messages_[0].toStdString();
+        EXPECT_TRUE(messages_[0].contains(QLatin1String(c.file))) << messages_[0].toStdString();
+        EXPECT_FALSE(QFile::exists(target));
+    }
+    // A device that takes no bytes is named too, and stays.
+    if (QFile::exists("/dev/full")) {
+        messages_.clear();
+        ImageFieldCalls().AskSaveFile = [](const QString&) { return QStringLiteral("/dev/full"); };
+        Command("edit");
+        ASSERT_EQ(messages_.size(), 1);
+        EXPECT_TRUE(messages_[0].contains("/dev/full")) << messages_[0].toStdString();
+        EXPECT_TRUE(QFile::exists("/dev/full"));
+    }
 }
 
 TEST_F(ImageFieldsTest, CopyingToTheClipboardTakesTheStoredPictureOfARecordNotShown)

@@ -6,6 +6,7 @@
 #include "actions/script_debug.h"
 #include "actions/script_state.h"
 #include "common/action_string.h"
+#include "common/number_text_helpers.h"
 #include "common/param_string.h"
 #include "engine/model/model_types.h"
 #include "platform/vb/module_reset.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/ui_core.h"
 #include "platform/uitest/ui_driver.h"
 #include "support/english_texts.h"
+#include "support/full_disk.h"
 #include "support/kept_messages.h"
 #include "support/qt_printers.h"
 
@@ -245,6 +247,27 @@ TEST_F(ScriptPanelTest, TheHtmlExportWritesThePageAsDrawnAndOpensIt)
     EXPECT_TRUE(text.endsWith("</table></HTML>\r\n"));
     page.close();
     QFile::remove(opened.toLocalFile());
+}
+
+// On a full disk the page of the script is not opened half written: the user reads that it
+// could not be written.
+TEST_F(ScriptPanelTest, TheHtmlExportOnAFullDiskSaysSoAndOpensNothing)
+{
+    bool opened = false;
+    OpenUrlCall() = [&opened](const QUrl&) {
+        opened = true;
+        return true;
+    };
+    form.Init(ScriptOf({{kLineIf, "", ""}, {kLineComment, "a note", ""}, {kLineEndIf, "", ""}}), 0,
+              QString());
+    messages_.clear();
+    {
+        testfiles::FullDisk full;
+        uitest::Click(form.mnuScriptHTML);
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(messages_, QStringList{ReplaceStar(GetText(2625, 2), form.LastHtmlFile)});
+    QFile::remove(form.LastHtmlFile);
 }
 
 // Scripts from broken files open and draw without a crash or a hang; a full script takes no

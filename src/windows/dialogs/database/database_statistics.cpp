@@ -9,6 +9,7 @@
 #include "platform/storage/storage_library.h"
 #include "platform/storage/storage_tools.h"
 #include "startup/text_table.h"
+#include "platform/vb/vb_fs.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -237,5 +238,5 @@ bool WriteStructureReport(const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write((StructureReport() + QStringLiteral("\r\n")).toUtf8());
-    return file.commit();
+    return vb::CommitWhole(file);
 }
