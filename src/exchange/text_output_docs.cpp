@@ -48,7 +48,11 @@ void DocumentPerRecord(OutputJob& job)
         const QString odt =
             GetTempFolder() + QStringLiteral("record") + QString::number(i + 1) + QStringLiteral(".odt");
         const QString target = job.Folder + job.Title + QString::number(i + 1) + QStringLiteral(".doc");
-        const bool saved = doc->SaveOdt(odt) && ConvertToDoc(odt, target);
+        // The converter says its own failure; a document that could not be written is said here.
+        const bool written = doc->SaveOdt(odt);
+        if (!written)
+            ReportEvent(GetText(7601, 1).replace(QStringLiteral("[*]"), odt), QStringLiteral("error"));
+        const bool saved = written && ConvertToDoc(odt, target);
         QFile::remove(odt);
         if (!saved)
             return;

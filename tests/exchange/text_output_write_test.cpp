@@ -4,6 +4,7 @@
 #include "engine/record_db_fixture.h"
 #include "actions/action_context.h"
 #include "data/output_template.h"
+#include "exchange/word_document.h"
 #include "platform/vb/vb_codepage.h"
 #include "startup/event_report.h"
 #include "startup/startup_hooks.h"
@@ -158,6 +159,34 @@ TEST_F(TextOutputWriteTest, ADocumentThatCannotBeWrittenWholeIsNotOpened)
     Write(out_ + "members.odt", {"Ann"}, 4);
     EXPECT_EQ(opened_.size(), 1);
     EXPECT_TRUE(events_.isEmpty()) << events_.join(u'\n').toStdString();
+}
+
+// A document per record on a disk that fills up: the document that could not be written is
+// named, and nothing is converted from it.
+TEST_F(TextOutputWriteTest, ADocumentPerRecordThatCannotBeWrittenIsNamedAndNotConverted)
+{
+    OfficeHooks h = OfficeCalls();
+    h.FindOffice = [] { return QStringLiteral("/opt/office/soffice"); };
+    int runs = 0;
+    // Plays the converter: a document of a few bytes from whatever it was given.
+    h.Run = [&runs](const QString&, const QStringList& args, int) {
+        ++runs;
+        QFile made(args[args.indexOf("--outdir") + 1] + u'/' + QFileInfo(args.back()).completeBaseName() +
+                   ".doc");
+        return made.open(QIODevice::WriteOnly) && made.write("doc") == 3;
+    };
+    InstallOfficeHooks(h);
+    tpl_.Areas = {"", "[Name]", ""};
+    {
+        testfiles::FullDisk full;
+        Write(out_ + "member", {"Ann"}, 5);
+    }
+    ResetOfficeHooks();
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(Files(), QStringList());
+    ASSERT_EQ(events_.size(), 1) << events_.join(u'\n').toStdString();
+    EXPECT_TRUE(events_[0].startsWith("error: ") && events_[0].contains("record1.odt"))
+        << events_[0].toStdString();
 }
 
 TEST_F(TextOutputWriteTest, NoRecordsWritesHeadAndTailForABlankRecord)
