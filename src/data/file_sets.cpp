@@ -44,7 +44,13 @@ void AddRecordFiles(RecordData& record, const QString& mask, const QString& fold
         if (!MaskMatches(GetFileName(from), mask))
             continue;
         QDir().mkpath(folder);
-        AppendFilePath(list, GetAttachedFile(files, j, folder, QStringLiteral("try_save_old_name")), limit);
+        const QString path = GetAttachedFile(files, j, folder, QStringLiteral("try_save_old_name"));
+        // The mail goes without it: the user learns which file is missing.
+        if (path.isEmpty())
+            ReportEvent(GetText(523, 0).replace(QStringLiteral("[*]"),
+                                                QDir(folder).filePath(SafeAttachmentName(GetFileName(from)))),
+                        QStringLiteral("warning"));
+        AppendFilePath(list, path, limit);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "support/english_texts.h"
 #include "support/param_pairs.h"
 #include "support/qt_printers.h"
+#include "support/full_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,6 +181,27 @@ TEST_F(TextOutputMailTest, FileLinesAttachTheMatchingFilesWithTheirFolder)
         CollectMailAttachments(k.fileset, r, list, nullptr, MailFolder());
         EXPECT_EQ(list, k.want) << k.fileset.simplified().toStdString();
     }
+}
+
+// A stored file that cannot be written out whole for the mail (a full disk) is left out and
+// named, so that the user learns that the mail goes without it.
+TEST_F(TextOutputMailTest, AStoredFileThatCannotBeWrittenOutIsNamed)
+{
+    const int32_t terms = Stored("terms.pdf", "the terms of the club");
+    RecordData r = Record("Ann", "ann@x", 100);
+    PutFieldData(
+        r, -10,
+        Pars({{"filen", "1"}, {"file0id", QString::number(terms)}, {"file0addedfrom", "/x/terms.pdf"}}), -1);
+    const QString folder = MailFolder();
+    QStringList list;
+    events_.clear();
+    {
+        testfiles::FullDisk full;
+        CollectMailAttachments(Line("current_rec", "", "*"), r, list, nullptr, folder);
+    }
+    EXPECT_EQ(list, QStringList());
+    ASSERT_EQ(events_.size(), 1) << events_.join(u'\n').toStdString();
+    EXPECT_EQ(events_[0], "warning: " + GetText(523, 0).replace("[*]", QDir(folder).filePath("terms.pdf")));
 }
 
 // An action's file set (a script's FTP upload) is collected as a mail's is, through the hook
