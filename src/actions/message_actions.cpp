@@ -315,7 +315,50 @@ void ResetDesktopLaunch()
     LaunchTable().Reset();
 }
 
-void OpenWithDesktop(const QString& target, const QString& parameters)
+QStringList SplitArguments(const QString& parameters, const std::function<QString(const QString&)>& fill)
+{
+    // Each placeholder stands in as one mark of characters no command line holds, so that
+    // the split sees only the author's own blanks and quotes.
+    constexpr char16_t kOpen = 0xE000, kClose = 0xE001;
+    if (parameters.contains(QChar(kOpen)) || parameters.contains(QChar(kClose)))
+        return {};
+    QStringList placeholders;
+    QString marked;
+    qsizetype pos = 0;
+    while (pos < parameters.size()) {
+        const qsizetype open = parameters.indexOf(u'[', pos);
+        const qsizetype close = open < 0 ? -1 : parameters.indexOf(u']', open);
+        if (close < 0) {
+            marked += QStringView(parameters).mid(pos);
+            break;
+        }
+        marked += QStringView(parameters).mid(pos, open - pos);
+        marked += QChar(kOpen) + QString::number(placeholders.size()) + QChar(kClose);
+        placeholders << parameters.mid(open, close - open + 1);
+        pos = close + 1;
+    }
+    QStringList arguments = QProcess::splitCommand(marked);
+    for (QString& argument : arguments) {
+        QString text;
+        qsizetype at = 0;
+        while (at < argument.size()) {
+            const qsizetype open = argument.indexOf(QChar(kOpen), at);
+            if (open < 0) {
+                text += QStringView(argument).mid(at);
+                break;
+            }
+            const qsizetype close = argument.indexOf(QChar(kClose), open);
+            text += QStringView(argument).mid(at, open - at);
+            text += placeholders.value(argument.mid(open + 1, close - open - 1).toInt());
+            at = close + 1;
+        }
+        argument = fill(text);
+    }
+    arguments.removeAll(QString());
+    return arguments;
+}
+
+void OpenWithDesktop(const QString& target, const QStringList& arguments)
 {
     const QString trimmed = target.trimmed();
     if (trimmed.isEmpty())
@@ -331,7 +374,7 @@ void OpenWithDesktop(const QString& target, const QString& parameters)
     else if (!file.exists() && !trimmed.contains(QLatin1Char('/')))
         program = QStandardPaths::findExecutable(trimmed);
     if (!program.isEmpty())
-        LaunchTable().Calls().StartProgram(program, QProcess::splitCommand(parameters));
+        LaunchTable().Calls().StartProgram(program, arguments);
     else
         LaunchTable().Calls().OpenUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
@@ -358,7 +401,9 @@ void RunMessageActions(ArmCall& call)
     } else if (code == QLatin1String("exit")) {
         ViewArmCalls().CloseMainWindow();
     } else if (code == QLatin1String("execute")) {
-        OpenWithDesktop(Expanded(call, 0), Expanded(call, 1));
+        OpenWithDesktop(Expanded(call, 0), SplitArguments(call.Pars[1], [&](const QString& argument) {
+                            return FillTemplateText(argument, call.Rec, &call.Ctx, true);
+                        }));
     } else if (code == QLatin1String("opendb")) {
         const QString user = Expanded(call, 1);
         const QString password = Expanded(call, 2);

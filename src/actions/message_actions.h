@@ -34,10 +34,14 @@ struct DesktopLaunchHooks {
 DesktopLaunchHooks& DesktopLaunch();
 void ResetDesktopLaunch();
 
-// What "execute" starts for a target and its parameter text: a program (found as an
-// executable file, or by name on the search path) with the parameters split as a command
-// line splits them; any other file, folder or address goes to the opener.
-void OpenWithDesktop(const QString& target, const QString& parameters);
+// A parameter text split into arguments as a command line splits it (blanks part them,
+// double quotes group), each then given to fill: a placeholder's brackets hold together and
+// its value stays within its argument, whatever blanks or quotes it holds. An argument that
+// fills to nothing goes, as an empty pair of quotes does.
+QStringList SplitArguments(const QString& parameters, const std::function<QString(const QString&)>& fill);
+// What "execute" starts for a target: a program (found as an executable file, or by name on
+// the search path) with the arguments; any other file, folder or address goes to the opener.
+void OpenWithDesktop(const QString& target, const QStringList& arguments);
 
 // The date and time written into backup names, without leading zeros: "2024-7-5", "9_5".
 QString BackupDateSuffix();

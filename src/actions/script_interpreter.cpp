@@ -60,33 +60,6 @@ bool ConditionHolds(const QString& text, RecordData& rec, ActionContext& ctx)
     return RecordMatchesFilter(rec, state, &ctx);
 }
 
-// The SQL text with every filled placeholder replaced by a "?" mark and its value kept
-// apart, so that no value from a record or variable can change what the query does.
-QString BindPlaceholders(const QString& text, RecordData& rec, ActionContext& ctx, QStringList& values)
-{
-    QString sql;
-    qsizetype pos = 0;
-    while (pos < text.size()) {
-        const qsizetype open = text.indexOf(QLatin1Char('['), pos);
-        const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char(']'), open);
-        if (open < 0 || close < 0) {
-            sql += text.mid(pos);
-            break;
-        }
-        sql += text.mid(pos, open - pos);
-        const QString placeholder = text.mid(open, close - open + 1);
-        const QString value = Expanded(placeholder, rec, ctx);
-        if (value == placeholder) {
-            sql += placeholder;
-        } else {
-            sql += QLatin1Char('?');
-            values << value;
-        }
-        pos = close + 1;
-    }
-    return sql;
-}
-
 class Level {
 public:
     Level(const ScriptLines& lines, RecordData& rec, QWidget* host, ActionContext& ctx, int32_t lineOffset,
@@ -361,7 +334,7 @@ private:
                 return ScriptError(
                     QStringLiteral("Cannot execute SQL For cycle: no connection to external db."));
             QStringList values;
-            const QString sql = BindPlaceholders(p[1], rec_, ctx_, values);
+            const QString sql = FillSqlTemplate(p[1], rec_, &ctx_, values);
             h.RunOutsideQuery(sql, values, [&](const QStringList& names, const QStringList& row) {
                 QStringList quoted;
                 for (int k = 0; k < names.size() && k < row.size(); ++k) {

@@ -52,3 +52,54 @@ QString FillTemplateVariables(const QString& text, const ActionContext* context)
     out += QStringView(text).mid(from);
     return out;
 }
+
+QString FillSqlTemplate(const QString& text, RecordData& record, const ActionContext* context,
+                        QStringList& values)
+{
+    // A text that is one placeholder alone names the whole statement: nothing to bind into.
+    const QString whole = text.trimmed();
+    if (whole.startsWith(u'[') && whole.indexOf(u']') == whole.size() - 1)
+        return FillTemplateText(whole, record, context, true);
+    QString sql;
+    QChar quote;  // the quote of the text or name being read; null outside one
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const QChar c = text.at(pos);
+        if (c != u'[') {
+            if (quote.isNull() && (c == u'\'' || c == u'"'))
+                quote = c;
+            else if (c == quote)
+                quote = QChar();
+            sql += c;
+            ++pos;
+            continue;
+        }
+        const qsizetype close = text.indexOf(u']', pos);
+        if (close < 0) {
+            sql += QStringView(text).mid(pos);
+            break;
+        }
+        const QString placeholder = text.mid(pos, close - pos + 1);
+        const QString value = FillTemplateText(placeholder, record, context, true);
+        if (value == placeholder) {
+            sql += placeholder;
+        } else if (quote.isNull()) {
+            sql += u'?';
+            values << value;
+        } else if (quote == u'\'' && sql.endsWith(quote) && close + 1 < text.size() &&
+                   text.at(close + 1) == quote && (sql.size() < 2 || sql.at(sql.size() - 2) != quote)) {
+            // The quotes around the mark go: the value is the whole quoted text. A name in
+            // double quotes keeps them: a mark cannot stand for a name.
+            sql.chop(1);
+            sql += u'?';
+            values << value;
+            quote = QChar();
+            pos = close + 2;
+            continue;
+        } else {
+            sql += QString(value).replace(quote, QString(2, quote));
+        }
+        pos = close + 1;
+    }
+    return sql;
+}

@@ -2,6 +2,7 @@
 // Filling a text's placeholders for a record, the short forms of the template engine
 // (data/output_template.h) for conditions, value prompts, titles and the actions.
 #include <QString>
+#include <QStringList>
 
 struct RecordData;
 struct ActionContext;
@@ -21,3 +22,10 @@ QString GetParTemplate(const QString& pars, const QString& name, RecordData& rec
 // stays as written. For settings that must not take a record's values (the SMTP server and
 // login: a record's text would choose where the password goes).
 QString FillTemplateVariables(const QString& text, const ActionContext* context);
+// An SQL text filled so that no value from a record or variable changes what the statement
+// does: a filled placeholder becomes a "?" mark with its value appended to values, also when
+// it stands alone between single quotes ('[Name]'); inside a longer quoted text or a quoted
+// name the value goes in with its quote characters doubled. Placeholders that fill nothing
+// stay as written; a text that is one placeholder alone is the statement itself.
+QString FillSqlTemplate(const QString& text, RecordData& record, const ActionContext* context,
+                        QStringList& values);

@@ -80,7 +80,8 @@ bool OpenExternalDB(const QString& file, const QString& table)
     return true;
 }
 
-QString ExternalSqlQuery(const QString& sql, const QString& rowSeparator, const QString& fieldSeparator)
+QString ExternalSqlQuery(const QString& sql, const QString& rowSeparator, const QString& fieldSeparator,
+                         const QStringList& values)
 {
     ExternalDbState& c = ExternalDbConnection();
     if (!c.Connected) {
@@ -90,14 +91,14 @@ QString ExternalSqlQuery(const QString& sql, const QString& rowSeparator, const 
     const QString rowSep = rowSeparator.isEmpty() ? QStringLiteral("\r\n") : rowSeparator;
     const QString fieldSep = fieldSeparator.isEmpty() ? QStringLiteral(", ") : fieldSeparator;
     if (sql.left(6).toUpper() != QLatin1String("SELECT")) {
-        if (!c.Database->Execute(sql))
+        if (!c.Database->QueryNames(sql, values, {}, nullptr))
             ReportSqlError(c.Database->LastError());
         return QString();
     }
     QString result;
     QStringList names;
     const bool ok = c.Database->QueryNames(
-        sql, {},
+        sql, values,
         [&](const QStringList&, const QStringList& row) {
             result += rowSep + row.join(fieldSep);
             return true;

@@ -24,8 +24,9 @@ void ResetExternalDbConnection();
 // contains table (both in lower case); false, with a script error, when it could not open.
 bool OpenExternalDB(const QString& file, const QString& table);
 // The rows of a SELECT (field names first; rowSeparator before each row, fieldSeparator
-// between values), else "" after running the statement.
-QString ExternalSqlQuery(const QString& sql, const QString& rowSeparator, const QString& fieldSeparator);
+// between values), else "" after running the statement; its "?" marks take values in order.
+QString ExternalSqlQuery(const QString& sql, const QString& rowSeparator, const QString& fieldSeparator,
+                         const QStringList& values = {});
 // A query whose "?" marks take values, each row to onRow; false, with a script error, when it
 // could not run.
 bool RunExternalQuery(const QString& sql, const QStringList& values,

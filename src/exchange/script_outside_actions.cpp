@@ -200,7 +200,9 @@ void RunScriptOutsideActions(ArmCall& call)
     if (code == QLatin1String("export_start")) {
         StartExport(call);
     } else if (code == QLatin1String("export_sql")) {
-        call.Result = ExternalSqlQuery(Expanded(call, 0), Expanded(call, 1), Expanded(call, 2));
+        QStringList values;
+        const QString sql = FillSqlTemplate(call.Pars[0], call.Rec, &call.Ctx, values);
+        call.Result = ExternalSqlQuery(sql, Expanded(call, 1), Expanded(call, 2), values);
     } else if (code == QLatin1String("export_end")) {
         EndExport();
     } else if (code == QLatin1String("export_op")) {

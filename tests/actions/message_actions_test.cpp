@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
+
 namespace {
 
 class MessageActions : public ArmTest {
@@ -62,6 +64,20 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         return path;
+    }
+    // What "execute" handed to the desktop for the target and parameters.
+    QStringList Launched(const QString& target, const QString& parameters)
+    {
+        launched_.clear();
+        EXPECT_EQ(RunCode("execute", {target, parameters}), "0");
+        return launched_;
+    }
+    // A program of the test's folder that the user may run.
+    QString Tool()
+    {
+        const QString tool = File("tool.sh", "#!/bin/sh\n");
+        QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+        return tool;
     }
 
     QStringList boxes_;
@@ -185,8 +201,7 @@ TEST_F(MessageActions, SoundReportsMissingAndUnplayableFiles)
 TEST_F(MessageActions, ExecuteOpensDocumentsAndStartsProgramsWithoutAShell)
 {
     const QString doc = File("letter.txt");
-    const QString tool = File("tool.sh", "#!/bin/sh\n");
-    QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+    const QString tool = Tool();
     struct Case {
         QString target;
         QString parameters;
@@ -201,14 +216,32 @@ TEST_F(MessageActions, ExecuteOpensDocumentsAndStartsProgramsWithoutAShell)
         {tool, "-a \"two words\" ; rm -rf [$x]", "run tool.sh [-a][two words][;][rm][-rf][filled]"},
         {"sh", "-c true", "run sh [-c][true]"},
     };
-    for (const Case& c : cases) {
-        launched_.clear();
-        EXPECT_EQ(RunCode("execute", {c.target, c.parameters}), "0");
-        EXPECT_EQ(launched_, QStringList{c.launched}) << c.target.toStdString();
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(Launched(c.target, c.parameters), QStringList{c.launched}) << c.target.toStdString();
     launched_.clear();
     RunCode("execute", {"[$e]", "x"});
     EXPECT_TRUE(launched_.isEmpty());
+}
+
+TEST_F(MessageActions, ExecuteKeepsEachFilledValueInsideItsOwnArgument)
+{
+    const QString tool = Tool();
+    // A value, the parameters that take it, what is started.
+    const std::vector<std::array<QString, 3>> cases = {
+        {"two words", "[$v]", "run tool.sh [two words]"},
+        {"x --output=/tmp/y", "-a [$v]", "run tool.sh [-a][x --output=/tmp/y]"},
+        {"\" --force \"", "\"[$v]\" end", "run tool.sh [\" --force \"][end]"},
+        {"a\"\"\"b c", "--name=[$v]", "run tool.sh [--name=a\"\"\"b c]"},
+        {"; rm -rf ~", "[$v][$v]", "run tool.sh [; rm -rf ~; rm -rf ~]"},
+        // An argument left empty goes, as an empty pair of quotes does.
+        {"", "-a [$v] -b", "run tool.sh [-a][-b]"},
+        // The author's own quotes and blanks still group and part.
+        {"v", "\"with [$v] in\" [ not closed", "run tool.sh [with v in][[][not][closed]"},
+    };
+    for (const auto& [value, parameters, launched] : cases) {
+        SetVariable(ctx_, "v", value);
+        EXPECT_EQ(Launched(tool, parameters), QStringList{launched}) << parameters.toStdString();
+    }
 }
 
 TEST_F(MessageActions, OpenDbQueuesTheOpenAndExitClosesTheMainWindow)

@@ -242,6 +242,42 @@ TEST_F(Interpreter, SqlLoopsBindTheValuesTheyFill)
     EXPECT_TRUE(Errors()[0].contains("no connection to external db"));
 }
 
+TEST_F(Interpreter, SqlLoopsMarkEveryFilledValue)
+{
+    QString sql;
+    QStringList bound;
+    ActionCalls().OutsideConnectionOpen = [] { return true; };
+    ActionCalls().RunOutsideQuery = [&](const QString& text, const QStringList& values, const auto&) {
+        sql = text;
+        bound = values;
+        return true;
+    };
+    SetVariable(ctx_, "v", "a'b\"c");
+    struct Case {
+        const char* text;
+        const char* sql;
+        QStringList values;
+    };
+    const std::vector<Case> cases = {
+        {"SELECT * FROM t WHERE n = '[$v]'", "SELECT * FROM t WHERE n = ?", {"a'b\"c"}},
+        {"SELECT * FROM t WHERE n = '[$v]' OR m = [$v]",
+         "SELECT * FROM t WHERE n = ? OR m = ?",
+         {"a'b\"c", "a'b\"c"}},
+        {"SELECT * FROM t WHERE n LIKE '%[$v]%'", "SELECT * FROM t WHERE n LIKE '%a''b\"c%'", {}},
+        {"SELECT * FROM t WHERE n = 'it''[$v]'", "SELECT * FROM t WHERE n = 'it''a''b\"c'", {}},
+        {"SELECT * FROM t WHERE n = '[$v][$v]'", "SELECT * FROM t WHERE n = 'a''b\"ca''b\"c'", {}},
+        {"SELECT \"[$v]\" FROM t", "SELECT \"a'b\"\"c\" FROM t", {}},
+        {"SELECT '[x' FROM t WHERE [nothing here]", "SELECT '[x' FROM t WHERE [nothing here]", {}},
+        {"  [$v] ", "a'b\"c", {}},
+    };
+    for (const Case& c : cases) {
+        RunLines({Loop("for_sql", {"r_", c.text}), Mark("x"), L(kLineEndLoop)});
+        EXPECT_EQ(sql, c.sql) << c.text;
+        EXPECT_EQ(bound, c.values) << c.text;
+    }
+    ResetActionHooks();
+}
+
 TEST_F(Interpreter, DebugCommands)
 {
     const ScriptLines lines = {Mark("1"),       Loop("for_int", {"i", "1", "2", "1"}),

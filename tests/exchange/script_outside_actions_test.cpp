@@ -98,6 +98,39 @@ TEST_F(ScriptOutsideActions, StartSqlAndEnd)
     EXPECT_FALSE(ExternalDbConnection().Connected);
 }
 
+TEST_F(ScriptOutsideActions, ValuesFilledIntoSqlNeverChangeTheStatement)
+{
+    ASSERT_EQ(Run(ActStr("export_start", {file_, "items"})), "1");
+    struct Case {
+        const char* value;
+        const char* sql;
+        const char* result;  // rows and values separated by "|"
+    };
+    const std::vector<Case> cases = {
+        {"x' OR '1'='1", "SELECT name FROM items WHERE name = [$v] ORDER BY name", "name"},
+        {"x' OR '1'='1", "SELECT name FROM items WHERE name = '[$v]' ORDER BY name", "name"},
+        {"Tea", "SELECT name FROM items WHERE name = '[$v]'", "name|Tea"},
+        {"Tea", "SELECT name FROM items WHERE name = [$v]", "name|Tea"},
+        {"%' OR '1'='1", "SELECT name FROM items WHERE name LIKE '%[$v]%' ORDER BY name", "name"},
+        {"e", "SELECT name FROM items WHERE name LIKE '%[$v]%'", "name|Tea"},
+        {"a", "SELECT name FROM items WHERE 'J' || name = 'J[$v]' OR name = 'J[$v]m'", "name|Jam"},
+        {"1 OR 1=1", "SELECT name FROM items WHERE stock = [$v]", "name"},
+        {"20", "SELECT name FROM items WHERE stock = [$v]", "name|Jam"},
+        // The whole statement in one variable is the author's.
+        {"SELECT name FROM items WHERE stock = 10", "[$v]", "name|Tea"},
+    };
+    for (const Case& c : cases) {
+        SetVariable(ctx_, "v", QString::fromUtf8(c.value));
+        EXPECT_EQ(Run(ActStr("export_sql", {c.sql, "|", "|"})), c.result) << c.sql << " with " << c.value;
+    }
+    const QString hostile = "O'Brien'); DROP TABLE items; --";
+    SetVariable(ctx_, "v", hostile);
+    EXPECT_EQ(Run(ActStr("export_sql", {"UPDATE items SET name = '[$v]' WHERE stock = 10"})), "");
+    Run(ActStr("export_end"));
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join('\n').toStdString();
+    EXPECT_EQ(Rows(), (QStringList{hostile + "|2.5|10", "Jam|4.0|20"}));
+}
+
 TEST_F(ScriptOutsideActions, TheRowCursorWritesEachRowOnceAtTheNextMove)
 {
     ASSERT_EQ(Run(ActStr("export_start", {file_, "items"})), "1");
