@@ -322,36 +322,21 @@ QStringList SplitArguments(const QString& parameters, const std::function<QStrin
     constexpr char16_t kOpen = 0xE000, kClose = 0xE001;
     if (parameters.contains(QChar(kOpen)) || parameters.contains(QChar(kClose)))
         return {};
-    QStringList placeholders;
+    const QStringList pieces = SplitAtPlaceholders(parameters);
     QString marked;
-    qsizetype pos = 0;
-    while (pos < parameters.size()) {
-        const qsizetype open = parameters.indexOf(u'[', pos);
-        const qsizetype close = open < 0 ? -1 : parameters.indexOf(u']', open);
-        if (close < 0) {
-            marked += QStringView(parameters).mid(pos);
-            break;
-        }
-        marked += QStringView(parameters).mid(pos, open - pos);
-        marked += QChar(kOpen) + QString::number(placeholders.size()) + QChar(kClose);
-        placeholders << parameters.mid(open, close - open + 1);
-        pos = close + 1;
-    }
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        marked += i % 2 == 0 ? pieces[i] : QChar(kOpen) + QString::number(i) + QChar(kClose);
     QStringList arguments = QProcess::splitCommand(marked);
     for (QString& argument : arguments) {
         QString text;
         qsizetype at = 0;
-        while (at < argument.size()) {
-            const qsizetype open = argument.indexOf(QChar(kOpen), at);
-            if (open < 0) {
-                text += QStringView(argument).mid(at);
-                break;
-            }
+        for (qsizetype open; (open = argument.indexOf(QChar(kOpen), at)) >= 0;) {
             const qsizetype close = argument.indexOf(QChar(kClose), open);
             text += QStringView(argument).mid(at, open - at);
-            text += placeholders.value(argument.mid(open + 1, close - open - 1).toInt());
+            text += pieces.value(argument.mid(open + 1, close - open - 1).toInt());
             at = close + 1;
         }
+        text += QStringView(argument).mid(at);
         argument = fill(text);
     }
     arguments.removeAll(QString());

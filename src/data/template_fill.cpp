@@ -5,6 +5,8 @@
 #include "data/script_variables.h"
 #include "formula/value_format.h"
 
+#include <QUrl>
+
 QString FillTemplateText(const QString& text, RecordData& record, const ActionContext* context,
                          bool filesAsText)
 {
@@ -51,6 +53,22 @@ QString FillTemplateVariables(const QString& text, const ActionContext* context)
     }
     out += QStringView(text).mid(from);
     return out;
+}
+
+QStringList SplitAtPlaceholders(const QString& text)
+{
+    QStringList pieces;
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(u'[', pos);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(u']', open);
+        if (close < 0) {
+            pieces << text.mid(pos);
+            return pieces;
+        }
+        pieces << text.mid(pos, open - pos) << text.mid(open, close - open + 1);
+        pos = close + 1;
+    }
 }
 
 QString FillSqlTemplate(const QString& text, RecordData& record, const ActionContext* context,
@@ -102,4 +120,43 @@ QString FillSqlTemplate(const QString& text, RecordData& record, const ActionCon
         pos = close + 1;
     }
     return sql;
+}
+
+namespace {
+
+QString EscapedPart(const QString& value, FilledPart part)
+{
+    if (part == FilledPart::FormData) {
+        QString out;
+        out.reserve(value.size());
+        for (const QChar c : value) {
+            if (c == u'%' || c == u'&' || c == u'=' || c == u'+')
+                out += u'%' + QString::number(c.unicode(), 16).toUpper();
+            else
+                out += c;
+        }
+        return out;
+    }
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+}  // namespace
+
+QString FillPartsTemplate(const QString& text, RecordData& record, const ActionContext* context,
+                          FilledPart part)
+{
+    const QString whole = text.trimmed();
+    if (whole.startsWith(u'[') && whole.indexOf(u']') == whole.size() - 1)
+        return FillTemplateText(text, record, context, true);
+    const QStringList pieces = SplitAtPlaceholders(text);
+    QString out;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i % 2 == 0) {
+            out += pieces[i];
+            continue;
+        }
+        const QString value = FillTemplateText(pieces[i], record, context, true);
+        out += value == pieces[i] ? value : EscapedPart(value, part);
+    }
+    return out;
 }

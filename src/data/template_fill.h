@@ -22,6 +22,9 @@ QString GetParTemplate(const QString& pars, const QString& name, RecordData& rec
 // stays as written. For settings that must not take a record's values (the SMTP server and
 // login: a record's text would choose where the password goes).
 QString FillTemplateVariables(const QString& text, const ActionContext* context);
+// The text cut at its placeholders: plain text at the even places, a placeholder with its
+// brackets at the odd ones (an opening bracket without a closing one is plain text).
+QStringList SplitAtPlaceholders(const QString& text);
 // An SQL text filled so that no value from a record or variable changes what the statement
 // does: a filled placeholder becomes a "?" mark with its value appended to values, also when
 // it stands alone between single quotes ('[Name]'); inside a longer quoted text or a quoted
@@ -29,3 +32,13 @@ QString FillTemplateVariables(const QString& text, const ActionContext* context)
 // stay as written; a text that is one placeholder alone is the statement itself.
 QString FillSqlTemplate(const QString& text, RecordData& record, const ActionContext* context,
                         QStringList& values);
+// How the values of FillPartsTemplate go in.
+enum class FilledPart {
+    Address,   // one component of a web address: everything but letters, digits and -._~ escaped
+    FormData,  // a value of form data: its %, &, = and + escaped, the rest as it is
+};
+// A web address or form data filled so that no value from a record or variable adds a field
+// or changes the scheme, host or path: each filled placeholder goes in escaped as part says.
+// A text that is one placeholder alone is the address or the data itself.
+QString FillPartsTemplate(const QString& text, RecordData& record, const ActionContext* context,
+                          FilledPart part);

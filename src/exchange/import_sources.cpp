@@ -5,6 +5,7 @@
 #include "common/param_string.h"
 #include "data/output_template.h"
 #include "data/script_variables.h"
+#include "data/template_fill.h"
 #include "exchange/mail_import.h"
 #include "exchange/import_windows.h"
 #include "exchange/parse_templates.h"
@@ -147,6 +148,9 @@ QString GetImportSourceText(const QString& templateText, RecordData& record, Act
             if (address == QLatin1String("cancel"))
                 address.clear();
         }
+    } else if (type == kSourceWeb) {
+        address = FillPartsTemplate(GetPar(templateText, QStringLiteral("src_url")), record, &context,
+                                    FilledPart::Address);
     } else {
         address = FillOutputTemplate(GetPar(templateText, QStringLiteral("src_url")), record, QString(),
                                      QString(), QString(), false, false, &context, true);

@@ -14,9 +14,9 @@ bool Begins(const QString& par, const char* option)
     return par.left(3) == QLatin1String(option);
 }
 
-QString Expanded(ArmCall& call, size_t index)
+QString Expanded(ArmCall& call, size_t index, FilledPart part)
 {
-    return FillTemplateText(call.Pars[index], call.Rec, &call.Ctx, true);
+    return FillPartsTemplate(call.Pars[index], call.Rec, &call.Ctx, part);
 }
 
 }  // namespace
@@ -24,11 +24,13 @@ QString Expanded(ArmCall& call, size_t index)
 void RunWebActions(ArmCall& call)
 {
     if (call.Code == QLatin1String("http_request")) {
-        call.Result = HttpImportRequest(Expanded(call, 0), true, Expanded(call, 1));
+        call.Result = HttpImportRequest(Expanded(call, 0, FilledPart::Address), true,
+                                        Expanded(call, 1, FilledPart::FormData));
         return;
     }
     // "get_web" and "import_web": a GET, on the browser route with "wb1".
-    QString text = HttpImportRequest(Expanded(call, 0), Begins(call.Pars[2], "wb1"), QString());
+    QString text =
+        HttpImportRequest(Expanded(call, 0, FilledPart::Address), Begins(call.Pars[2], "wb1"), QString());
     if (text.isEmpty())
         return;
     if (Begins(call.Pars[1], "txt"))

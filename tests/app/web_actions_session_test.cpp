@@ -48,6 +48,10 @@ protected:
                        Line(Act(QStringLiteral("textformula"), {ref, "[$page]"}))}));
         AddButton(formIndex, QStringLiteral("Import page"),
                   ScriptAct({Line(Act(QStringLiteral("import_web"), {server_.Url("/names"), "", ""}))}));
+        AddButton(
+            formIndex, QStringLiteral("Look up"),
+            ScriptAct({Line(Act(QStringLiteral("get_web"),
+                                {server_.Url("/find?q=[") + field_ + QStringLiteral("]&n=1"), "", ""}))}));
         // The template that fits the imported page: a record in the folder for each line.
         QString t;
         InitParseTemplate(t, form_);
@@ -105,6 +109,18 @@ TEST_F(WebActionsSession, ButtonsFetchAScriptBuiltPageAndImportAPageThatStayAfte
     ASSERT_TRUE(ClickFolder(folderName_));
     EXPECT_TRUE(Listed(QStringLiteral("Tea from the web")) && Listed(QStringLiteral("Cake from the web")))
         << Shown(ListRows());
+}
+
+TEST_F(WebActionsSession, AValueTypedIntoTheRecordGoesIntoTheAddressAsOneQueryValue)
+{
+    server_.Replies["/find?q=Tea%20%26%20Cake%3Dyes%23top&n=1"] = pagetest::Reply("Found", "text/plain");
+    StartWithButtons();
+    ASSERT_TRUE(TypeOver(field_, QStringLiteral("Tea & Cake=yes#top")));
+    ASSERT_TRUE(Press(QStringLiteral("Look up")));
+    EXPECT_TRUE(WaitFor([&] { return !server_.Requests.empty(); }));
+    ASSERT_EQ(server_.Requests.size(), 1u);
+    EXPECT_EQ(server_.Requests[0].Path, "/find?q=Tea%20%26%20Cake%3Dyes%23top&n=1");
+    EXPECT_EQ(Troubles(), QString());
 }
 
 }  // namespace

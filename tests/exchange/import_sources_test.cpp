@@ -165,6 +165,17 @@ TEST_F(ImportSourcesTest, TheAddressGoesOutAsItIsWritten)
     EXPECT_EQ(Names(), QStringList{QStringLiteral("Ann")});
 }
 
+TEST_F(ImportSourcesTest, AFilledValueInTheAddressStaysOneComponent)
+{
+    server_.Replies["/find?q=Ann%26x%3D1%23top&n=1"] = Reply("Ann", "text/plain");
+    ActionContext context;
+    SetVariable(context, QStringLiteral("who"), QStringLiteral("Ann&x=1#top"));
+    QString t = Source(1, server_.Url("/find?q=[$who]&n=1"));
+    EXPECT_TRUE(RunImportSource(context, Model().RecordNow, t));
+    ASSERT_EQ(server_.Requests.size(), 1u);
+    EXPECT_EQ(server_.Requests[0].Path, "/find?q=Ann%26x%3D1%23top&n=1");
+}
+
 TEST_F(ImportSourcesTest, APostSendsTheFormDataAloneWithItsContentType)
 {
     server_.Replies["/form"] = Reply("<html><body>Ann</body></html>");

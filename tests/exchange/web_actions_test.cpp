@@ -190,6 +190,41 @@ TEST_F(WebActions, ARequestWithFormDataPostsItWithTheFormContentType)
     EXPECT_EQ(browsed_, QStringList{server_.Url("/form?x=1")});
 }
 
+TEST_F(WebActions, AFilledValueStaysOneComponentOfTheAddressAndOneValueOfTheForm)
+{
+    struct Case {
+        const char* value;
+        const char* address;  // after the server's root
+        const char* form;
+        const char* path;  // what the server was asked for
+        const char* body;
+    };
+    const std::vector<Case> cases = {
+        {"a&admin=1#x", "/find?q=[$v]&n=1", "", "/find?q=a%26admin%3D1%23x&n=1", ""},
+        {"../../secret", "/people/[$v]", "", "/people/..%2F..%2Fsecret", ""},
+        {"Ann Lee?x=1", "/people/[$v]", "", "/people/Ann%20Lee%3Fx%3D1", ""},
+        {"ann", "/people/[$v]", "", "/people/ann", ""},
+        {"x&admin=1", "/form", "name=[$v]&a=b", "/form", "name=x%26admin%3D1&a=b"},
+        {"50% + 1", "/form", "n=[$v]", "/form", "n=50%25 %2B 1"},
+        {"plain", "/form", "n=[$v]", "/form", "n=plain"},
+    };
+    for (const Case& c : cases) {
+        server_.Requests.clear();
+        SetVariable(context_, QStringLiteral("v"), QString::fromUtf8(c.value));
+        const QString code = *c.form ? QStringLiteral("http_request") : QStringLiteral("get_web");
+        Run(code, Pars(server_.Url("") + QString::fromLatin1(c.address), QString::fromLatin1(c.form)));
+        ASSERT_EQ(server_.Requests.size(), 1u) << c.value;
+        EXPECT_EQ(server_.Requests[0].Path, c.path) << c.value;
+        EXPECT_EQ(server_.Requests[0].Body, QByteArray(c.body)) << c.value;
+    }
+    // An address that is one placeholder alone is the whole address.
+    server_.Requests.clear();
+    SetVariable(context_, QStringLiteral("v"), server_.Url("/find?q=1&n=2"));
+    Run(QStringLiteral("get_web"), Pars(QStringLiteral("[$v]")));
+    ASSERT_EQ(server_.Requests.size(), 1u);
+    EXPECT_EQ(server_.Requests[0].Path, "/find?q=1&n=2");
+}
+
 TEST_F(WebActions, TheAddressIsExpandedForTheVariables)
 {
     server_.Replies["/people/ann"] = Reply("Ann's page", "text/plain");
