@@ -5,6 +5,7 @@
 
 #include "windows/dialogs/find_form.h"
 #include "windows/dialogs/wizard/wizard_form.h"
+#include "support/action_text.h"
 #include "support/saved_query.h"
 
 namespace {
@@ -198,4 +199,57 @@ TEST_F(ListSession, AColumnFilterStaysWithItsDatabaseWhenAnotherIsOpened)
         << Shown(ListRows());
     EXPECT_TRUE(Listed(QStringLiteral("Ann")));
     ExpectQuietSession();
+}
+
+// The record shown last in a folder is offered again in that folder of its own database only:
+// in the next database opened, the folder of the same number starts at its first record.
+TEST_F(ListSession, TheRecordShownLastInAFolderStaysWithItsDatabase)
+{
+    QString clubName;
+    const QString club = MakeClub(clubName, QStringLiteral("club.zym"));
+    ASSERT_TRUE(StartInMembers());
+    const int32_t members = Model().RootNow.ID;
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Cy"), name));
+    const int32_t cy = Model().RecordNow.ID;
+
+    {
+        uitest::FileDialogAnswers files({club});
+        uitest::Click(MainWindow().mnuFile2(1));
+    }
+    ASSERT_EQ(Model().DatabaseNow.FilePath, club);
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_EQ(Model().RootNow.ID, members) << "both databases number their folders alike";
+    ASSERT_TRUE(WaitFor([] { return Listed(QStringLiteral("Ann")); })) << Shown(ListRows());
+    EXPECT_NE(Model().RecordNow.ID, cy) << "a record of this database the user never chose";
+    EXPECT_EQ(FieldText(clubName), QStringLiteral("Ann"));
+    ExpectQuietSession();
+}
+
+// The records the user went through are stepped back through in their own database only: in
+// the next database opened, "back" finds no record before the first one shown there.
+TEST_F(ListSession, StepsBackThroughShownRecordsStayWithTheirDatabase)
+{
+    const QString club = CreateDatabase(QStringLiteral("club.zym"));
+    QString clubName = Model().Forms[0].Elements[0].Name;
+    const int32_t clubNameField = Model().Forms[0].Elements[0].ID;
+    AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), Model().Forms[0].ID,
+               {{{clubNameField, QStringLiteral("Ann")}},
+                {{clubNameField, QStringLiteral("Bob")}},
+                {{clubNameField, QStringLiteral("Cy")}}});
+    AddButton(0, QStringLiteral("Back"), ScriptOfActions({Act(QStringLiteral("historyb"))}));
+    CloseMadeDatabase();
+
+    ASSERT_TRUE(StartInMembers());
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Cy"), name));
+    {
+        uitest::FileDialogAnswers files({club});
+        uitest::Click(MainWindow().mnuFile2(1));
+    }
+    ASSERT_EQ(Model().DatabaseNow.FilePath, club);
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), clubName));
+    ASSERT_TRUE(Press(QStringLiteral("Back")));
+    EXPECT_EQ(FieldText(clubName), QStringLiteral("Ann")) << "no record of this database was shown before";
+    EXPECT_TRUE(messages.empty()) << messages[0].Text.toStdString();
 }

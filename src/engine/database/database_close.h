@@ -20,8 +20,9 @@ void ResetDatabaseCloseState();
 struct CloseHooks {
     std::function<bool(bool)> ConfirmCurrentRecord;
     std::function<void()> CloseSoundDevice;
-    // The folder view forgets what it keeps by folder ID (column filters): the next
-    // database's folders have IDs of their own.
+    // The folder view forgets what it keeps by folder or record ID (column filters, the
+    // record shown last in each folder, the records stepped back through): the next
+    // database's folders and records have IDs of their own.
     std::function<void()> ForgetFolderViews;
 };
 CloseHooks& CloseCalls();

@@ -64,9 +64,14 @@ void InstallRenderWindows()
 
     CloseHooks close = CloseCalls();
     close.ConfirmCurrentRecord = ConfirmCurrentRecord;
+    // Folder and record IDs of one database name others in the next.
     close.ForgetFolderViews = [] {
         SortedIdSetClear(RootView().RootFilterIDs);
         RootView().RootFilters.clear();
+        RecordShowState& shown = RecordShow();
+        shown.LastRecordByRoot.clear();
+        shown.RecordHistory.fill(0);
+        shown.RecordHistoryPos = 0;
     };
     InstallCloseHooks(close);
 
