@@ -253,3 +253,41 @@ TEST_F(ListSession, StepsBackThroughShownRecordsStayWithTheirDatabase)
     EXPECT_EQ(FieldText(clubName), QStringLiteral("Ann")) << "no record of this database was shown before";
     EXPECT_TRUE(messages.empty()) << messages[0].Text.toStdString();
 }
+
+// A record type's action on choosing a record runs for the first record shown in the next
+// database opened, also when the record chosen last in the one before had its number.
+TEST_F(ListSession, TheActionOnChoosingARecordRunsInTheNextDatabaseForARecordOfTheSameNumber)
+{
+    const auto make = [this](const QString& file, const QString& greeting) {
+        const QString path = CreateDatabase(file);
+        FormDef& form = Model().Forms[0];
+        const int32_t field = form.Elements[0].ID;
+        SetPar(form.Params, QStringLiteral("onsel_use"), QStringLiteral("1"));
+        SetPar(form.Params, QStringLiteral("onsel"),
+               ScriptOfActions({Act(QStringLiteral("show"), {greeting})}));
+        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
+                   {{{field, QStringLiteral("Ann")}}, {{field, QStringLiteral("Bob")}}});
+        CloseMadeDatabase();
+        return path;
+    };
+    const QString first = make(QStringLiteral("first.zym"), QStringLiteral("Chosen in the first"));
+    const QString second = make(QStringLiteral("second.zym"), QStringLiteral("Chosen in the second"));
+    const auto greeted = [this](const QString& text) {
+        return std::any_of(messages.begin(), messages.end(),
+                           [&](const ShownMessage& m) { return m.Text == text; });
+    };
+    // Each database's scripts are let run when it is opened.
+    answers = {kMsgYes};
+    ASSERT_TRUE(Start(first) && ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(WaitFor([&] { return greeted(QStringLiteral("Chosen in the first")); }));
+    const int32_t chosen = Model().RecordNow.ID;
+    answers = {kMsgYes};
+    {
+        uitest::FileDialogAnswers files({second});
+        uitest::Click(MainWindow().mnuFile2(1));
+    }
+    ASSERT_EQ(Model().DatabaseNow.FilePath, second);
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_EQ(Model().RecordNow.ID, chosen) << "both databases number their records alike";
+    EXPECT_TRUE(WaitFor([&] { return greeted(QStringLiteral("Chosen in the second")); }));
+}

@@ -1,5 +1,6 @@
 #include "windows/records/records_install.h"
 
+#include "engine/engine_notices.h"
 #include "windows/records/element_events.h"
 #include "windows/records/record_window_pool.h"
 #include "windows/records/rtf_toolbar.h"
@@ -15,4 +16,7 @@ void InstallRecordWindows()
     InstallRecordShowHooks();
     InstallRTFToolbarHooks();
     InstallRecordWindowLaunchers();
+    // The record the choosing action ran for last is a record ID of the database let go: a
+    // record of the same number in the next one is chosen anew.
+    DatabaseStateResetListeners().Subscribe([] { ElementBehaviour().LastOnSelectRecordID = 0; });
 }
