@@ -291,3 +291,33 @@ TEST_F(ListSession, TheActionOnChoosingARecordRunsInTheNextDatabaseForARecordOfT
     ASSERT_EQ(Model().RecordNow.ID, chosen) << "both databases number their records alike";
     EXPECT_TRUE(WaitFor([&] { return greeted(QStringLiteral("Chosen in the second")); }));
 }
+
+// What the find window found are records of the database it searched: once another database
+// is opened, none of them is offered to be shown there.
+TEST_F(ListSession, TheFindWindowOffersNoRecordOfTheDatabaseClosed)
+{
+    QString clubName;
+    const QString club = MakeClub(clubName, QStringLiteral("club.zym"));
+    ASSERT_TRUE(StartInMembers());
+    uitest::Click(MainWindow().mnuFind);
+    ASSERT_TRUE(WaitFor([] { return FindDialog().Visible(); }));
+    FindForm& find = FindDialog();
+    uitest::Type(find.WhatText, QStringLiteral("Ann"));
+    uitest::Click(find.StartButt);
+    ASSERT_TRUE(WaitFor([&] { return find.FindGrid.RowCount() == 1 && !find.Running(); }));
+
+    {
+        uitest::FileDialogAnswers files({club});
+        uitest::Click(MainWindow().mnuFile2(1));
+    }
+    ASSERT_EQ(Model().DatabaseNow.FilePath, club);
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Cy"), clubName));
+    // Ann's number in the closed database is Bob's in this one.
+    if (find.FindGrid.RowCount() > 0)
+        uitest::DblClickCell(find.FindGrid, find.FindGrid.HeaderRows(), 1);
+    uitest::Pump();
+    EXPECT_EQ(find.FindGrid.RowCount(), 0);
+    EXPECT_EQ(FieldText(clubName), QStringLiteral("Cy"));
+    ExpectQuietSession();
+}

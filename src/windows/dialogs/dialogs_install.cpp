@@ -5,6 +5,8 @@
 #include "formula/formula_editing.h"
 #include "startup/dialog_results.h"
 #include "windows/dialogs/dialog_launchers.h"
+#include "windows/dialogs/find_form.h"
+#include "engine/engine_notices.h"
 #include "data/data_hooks.h"
 #include "data/record_commands.h"
 #include "windows/dialogs/choosers/form_chooser.h"
@@ -62,6 +64,7 @@ void InstallActionEditorPrompts(ParamPromptHooks& prompts)
 
 void InstallDialogWindows()
 {
+    DatabaseStateResetListeners().Subscribe(ForgetFindResults);
     StartupHooks h = StartupCalls();
     h.ShowProgress = [](const QString& value, const QString& text, bool flag) {
         ShowProgress(value, text, flag);

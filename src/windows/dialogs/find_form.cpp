@@ -468,6 +468,24 @@ FindForm& FindDialog()
     return ui::Default<FindForm>();
 }
 
+bool FindDialogLoaded()
+{
+    return ui::FindForm(QStringLiteral("FindForm")) != nullptr;
+}
+
+void ForgetFindResults()
+{
+    ResetFoundTexts();
+    if (!FindDialogLoaded())
+        return;
+    FindForm& f = FindDialog();
+    f.FindGrid.RemoveAllRows();
+    f.FindNLab.SetCaption(QString());
+    f.ReportButt.SetEnabled(false);
+    // Its folder and record types are of that database too; the next Find sets it up anew.
+    f.Hide();
+}
+
 void ShowFindDialog(int32_t folderID, const QString& text)
 {
     FindForm& f = FindDialog();

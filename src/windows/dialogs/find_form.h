@@ -82,5 +82,7 @@ private:
 // The one find dialog, loaded on first use.
 FindForm& FindDialog();
 bool FindDialogLoaded();
+// The records found are of the database let go: the window forgets them and goes.
+void ForgetFindResults();
 // Shows the dialog for the folder; text other than "[skip]" becomes the find text.
 void ShowFindDialog(int32_t folderID, const QString& text);
