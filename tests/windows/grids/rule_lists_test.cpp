@@ -6,6 +6,8 @@
 #include "data/conditions.h"
 #include "data/data_hooks.h"
 #include "grids/rule_lists.h"
+#include "engine/database/database_close.h"
+#include "windows/grids/grids_windows_install.h"
 
 namespace {
 
@@ -357,3 +359,27 @@ TEST_F(RuleListTest, PasteOnARuleHandsItsBracketsToTheLastPasted)
 }
 
 }  // namespace
+
+// Rules copied in one database are not pasted into a list of the next one opened, though its
+// record type has the number of theirs.
+TEST_F(RuleListTest, TheRuleBufferIsEmptiedWhenItsDatabaseIsClosed)
+{
+    // As the program's start installs the grid windows; an earlier test's reset let it go.
+    InstallGridWindows();
+    RuleSet set = MakeSet({QString(), QString()});
+    ui::Grid& g = window.G;
+    BuildRuleText(g, set);
+    Current(QStringLiteral("rule1"));
+    g.ClearSelection();
+    for (int p = 0; p < g.PositionCount(); ++p)
+        if (g.RowKey(g.IndexAt(p)) == QLatin1String("rule1"))
+            g.AddSelectedRange(p, p);
+    RuleBufferAction(g, set, QStringLiteral("copy"));
+    ASSERT_TRUE(RuleBufferHasItems());
+    ReleaseDatabase();
+    EXPECT_FALSE(RuleBufferHasItems());
+    RuleSet next = MakeSet({QString()});
+    BuildRuleText(g, next);
+    RuleBufferAction(g, next, QStringLiteral("paste"));
+    EXPECT_EQ(next.Count, 1);
+}
