@@ -321,3 +321,50 @@ TEST_F(ListSession, TheFindWindowOffersNoRecordOfTheDatabaseClosed)
     EXPECT_EQ(FieldText(clubName), QStringLiteral("Cy"));
     ExpectQuietSession();
 }
+
+// A notice a database's script gave links to that database's notice script: once another
+// database is opened, its link no longer runs the script of the database opened.
+TEST_F(ListSession, ANoticeOfAClosedDatabaseRunsNoScriptOfTheNextOne)
+{
+    const auto make = [this](const QString& file, const QString& answer) {
+        const QString path = CreateDatabase(file);
+        const int32_t field = Model().Forms[0].Elements[0].ID;
+        SetPar(Model().DatabaseNow.Params, QStringLiteral("notify_script"),
+               ScriptOfActions({Act(QStringLiteral("show"), {answer})}));
+        AddButton(0, QStringLiteral("Notice"),
+                  ScriptOfActions({Act(QStringLiteral("notify"), {"Copy made", "Open it", "copy"})}));
+        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), Model().Forms[0].ID,
+                   {{{field, QStringLiteral("Ann")}}});
+        CloseMadeDatabase();
+        return path;
+    };
+    const QString first = make(QStringLiteral("first.zym"), QStringLiteral("Opened by the first"));
+    const QString second = make(QStringLiteral("second.zym"), QStringLiteral("Opened by the second"));
+    const auto told = [this](const QString& text) {
+        return std::any_of(messages.begin(), messages.end(),
+                           [&](const ShownMessage& m) { return m.Text == text; });
+    };
+    answers = {kMsgYes};
+    ASSERT_TRUE(Start(first) && ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), Model().Forms[0].Elements[0].Name));
+    ASSERT_TRUE(Press(QStringLiteral("Notice")));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(WaitFor([&] { return w.NotifyLab(0).Visible(); }));
+    uitest::Click(w.NotifyLab(0));
+    ASSERT_TRUE(WaitFor([&] { return told(QStringLiteral("Opened by the first")); }));
+
+    answers = {kMsgYes};
+    {
+        uitest::FileDialogAnswers files({second});
+        uitest::Click(MainWindow().mnuFile2(1));
+    }
+    ASSERT_EQ(Model().DatabaseNow.FilePath, second);
+    messages.clear();
+    if (w.NotifyPic.Visible() && w.NotifyLab(0).Visible())
+        uitest::Click(w.NotifyLab(0));
+    uitest::Pump();
+    EXPECT_FALSE(told(QStringLiteral("Opened by the second")));
+    // The notice itself is still there to read.
+    EXPECT_TRUE(w.NotifyText.Text().contains(QStringLiteral("Copy made")))
+        << w.NotifyText.Text().toStdString();
+}

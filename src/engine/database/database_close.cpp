@@ -47,15 +47,17 @@ CloseHooks DefaultCloseHooks()
     h.CloseSoundDevice = [] {};
     // Without the main window no folder view keeps anything.
     h.ForgetFolderViews = [] {};
+    // Without the main window no notice is shown.
+    h.ForgetDatabaseNotices = [] {};
     return h;
 }
 
 HookTable<CloseHooks>& Hooks()
 {
-    static HookTable<CloseHooks> table("CloseHooks", DefaultCloseHooks(),
-                                       {ZYM_HOOK(CloseHooks, ConfirmCurrentRecord),
-                                        ZYM_HOOK(CloseHooks, CloseSoundDevice),
-                                        ZYM_HOOK(CloseHooks, ForgetFolderViews)});
+    static HookTable<CloseHooks> table(
+        "CloseHooks", DefaultCloseHooks(),
+        {ZYM_HOOK(CloseHooks, ConfirmCurrentRecord), ZYM_HOOK(CloseHooks, CloseSoundDevice),
+         ZYM_HOOK(CloseHooks, ForgetFolderViews), ZYM_HOOK(CloseHooks, ForgetDatabaseNotices)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)
@@ -107,6 +109,7 @@ void ReleaseDatabase()
     ResetDBState();
     ResetEditLocks();
     CloseCalls().ForgetFolderViews();
+    CloseCalls().ForgetDatabaseNotices();
     DatabaseLoad().RecordWindowsStale = true;
     if (Globals().NoDatabase)
         return;

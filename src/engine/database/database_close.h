@@ -24,6 +24,9 @@ struct CloseHooks {
     // record shown last in each folder, the records stepped back through): the next
     // database's folders and records have IDs of their own.
     std::function<void()> ForgetFolderViews;
+    // The notices its scripts gave lose their links: a link runs the open database's notice
+    // script, which the next database has of its own.
+    std::function<void()> ForgetDatabaseNotices;
 };
 CloseHooks& CloseCalls();
 void InstallCloseHooks(const CloseHooks& calls);

@@ -101,6 +101,23 @@ void ShowNotification(const QString& text, const QString& kind, const QString& l
     NextUnreadNotification();
 }
 
+void ForgetDatabaseNotices()
+{
+    NotificationState& s = Instance();
+    bool changed = false;
+    for (int32_t i = 0; i < s.NotificationCount; ++i) {
+        NotifyEntry& e = s.Notifications[static_cast<size_t>(i)];
+        if (e.Kind != QLatin1String("script"))
+            continue;
+        e.Kind.clear();
+        e.LinkText.clear();
+        e.Pars.clear();
+        changed = true;
+    }
+    if (changed)
+        DrawNotifyPanel();
+}
+
 void NextUnreadNotification()
 {
     NotificationState& s = Instance();

@@ -33,6 +33,8 @@ void ShowNotification(const QString& text, const QString& kind, const QString& l
 void NextUnreadNotification();
 // The panel and the status bar's counter redrawn from the queue.
 void DrawNotifyPanel();
+// The notices the closed database's scripts gave keep their text but lose their links.
+void ForgetDatabaseNotices();
 int32_t UnreadNotificationCount();
 
 // What the panel and the counter show, from the queue and the panel's visibility.

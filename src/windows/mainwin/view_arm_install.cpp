@@ -19,6 +19,7 @@
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_menus.h"
 #include "windows/mainwin/main_timers.h"
+#include "windows/mainwin/notifications.h"
 #include "windows/mainwin/small_panels.h"
 #include "platform/ui/window.h"
 #include "windows/records/record_form.h"
@@ -180,5 +181,6 @@ void InstallViewArmCalls()
         SoundDevice().Stop();
         SoundDevice().Close();
     };
+    close.ForgetDatabaseNotices = ForgetDatabaseNotices;
     InstallCloseHooks(close);
 }
