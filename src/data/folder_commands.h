@@ -33,7 +33,7 @@ FolderCommandHooks& FolderCommandCalls();
 void InstallFolderCommandHooks(const FolderCommandHooks& calls);
 void ResetFolderCommandHooks();
 
-// The last sort order chosen and the form it was chosen for; kept while the program runs.
+// The last sort order chosen and the form it was chosen for; kept while its database is open.
 struct LastSortState {
     QString Order;
     int32_t FormID = 0;

@@ -4,6 +4,7 @@
 #include "user_session.h"
 
 #include "windows/dialogs/find_form.h"
+#include "windows/dialogs/sort_form.h"
 #include "windows/dialogs/wizard/wizard_form.h"
 #include "support/action_text.h"
 #include "support/saved_query.h"
@@ -367,4 +368,58 @@ TEST_F(ListSession, ANoticeOfAClosedDatabaseRunsNoScriptOfTheNextOne)
     // The notice itself is still there to read.
     EXPECT_TRUE(w.NotifyText.Text().contains(QStringLiteral("Copy made")))
         << w.NotifyText.Text().toStdString();
+}
+
+// The sort chooser starts from the order last chosen for the record type in that database
+// only: in the next database opened, a record type of the same number starts from none.
+TEST_F(ListSession, TheSortChooserStartsFromNoOrderOfTheDatabaseClosed)
+{
+    const auto make = [this](const QString& file) {
+        const QString path = CreateDatabase(file);
+        joinedField = AddTextField(QStringLiteral("Joined"), 3);
+        const int32_t field = Model().Forms[0].Elements[0].ID;
+        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), Model().Forms[0].ID,
+                   {{{field, QStringLiteral("Ann")}, {joinedField, QStringLiteral("2005-01-15")}},
+                    {{field, QStringLiteral("Bob")}, {joinedField, QStringLiteral("2010-02-20")}}});
+        CloseMadeDatabase();
+        return path;
+    };
+    const QString first = make(QStringLiteral("first.zym"));
+    const QString second = make(QStringLiteral("second.zym"));
+    ASSERT_TRUE(Start(first) && ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ClickRowWith(MainWindow().MainGrid, QStringLiteral("Ann")));
+    WhenShown(QStringLiteral("SortForm"), [this](ui::Window& w) {
+        auto& sort = static_cast<SortForm&>(w);
+        ui::ComboBox& level = sort.SortFieldCombo(0);
+        for (int i = 0; i < level.ListCount(); ++i)
+            if (level.ItemData(i) == joinedField)
+                uitest::ChooseItem(level, i);
+        uitest::Click(sort.SortOrderCheck(0));
+        uitest::Click(sort.SortButt);
+    });
+    uitest::Click(MainWindow().mnuSort);
+    ASSERT_TRUE(WaitFor([] {
+        return ListRows().size() == 2 && ListRows()[0].contains(QStringLiteral("Bob"));
+    })) << Shown(ListRows());
+
+    {
+        uitest::FileDialogAnswers files({second});
+        uitest::Click(MainWindow().mnuFile2(1));
+    }
+    ASSERT_EQ(Model().DatabaseNow.FilePath, second);
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ClickRowWith(MainWindow().MainGrid, QStringLiteral("Ann")));
+    int32_t offered = -1;
+    bool shown = false;
+    WhenShown(QStringLiteral("SortForm"), [&](ui::Window& w) {
+        auto& sort = static_cast<SortForm&>(w);
+        shown = true;
+        const int at = sort.SortFieldCombo(0).ListIndex();
+        offered = at >= 0 ? sort.SortFieldCombo(0).ItemData(at) : 0;
+        uitest::Click(sort.CancelButt);
+    });
+    uitest::Click(MainWindow().mnuSort);
+    ASSERT_TRUE(shown);
+    EXPECT_NE(offered, joinedField) << "an order the user chose in the other database";
+    ExpectQuietSession();
 }
