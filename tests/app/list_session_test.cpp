@@ -61,6 +61,34 @@ protected:
         return choose.Shown();
     }
 
+    // A database of the file whose folder "Members" holds a record of each name; shape
+    // readies the database and its first record type before the records are made.
+    QString MakeNamed(const QString& file, const QStringList& names,
+                      const std::function<void(FormDef&)>& shape)
+    {
+        const QString path = CreateDatabase(file);
+        FormDef& form = Model().Forms[0];
+        shape(form);
+        std::vector<FieldValues> rows;
+        for (const QString& n : names)
+            rows.push_back({{form.Elements[0].ID, n}});
+        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID, rows);
+        CloseMadeDatabase();
+        return path;
+    }
+    // File > Open of another database.
+    static void OpenAnother(const QString& path)
+    {
+        uitest::FileDialogAnswers files({path});
+        uitest::Click(MainWindow().mnuFile2(1));
+    }
+    // A message box showed the text.
+    bool Told(const QString& text) const
+    {
+        return std::any_of(messages.begin(), messages.end(),
+                           [&](const ShownMessage& m) { return m.Text == text; });
+    }
+
     int32_t nameField = 0;
     int32_t joinedField = 0;
     QString name;
@@ -213,10 +241,7 @@ TEST_F(ListSession, TheRecordShownLastInAFolderStaysWithItsDatabase)
     ASSERT_TRUE(ShowRecordOf(QStringLiteral("Cy"), name));
     const int32_t cy = Model().RecordNow.ID;
 
-    {
-        uitest::FileDialogAnswers files({club});
-        uitest::Click(MainWindow().mnuFile2(1));
-    }
+    OpenAnother(club);
     ASSERT_EQ(Model().DatabaseNow.FilePath, club);
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
     ASSERT_EQ(Model().RootNow.ID, members) << "both databases number their folders alike";
@@ -230,23 +255,16 @@ TEST_F(ListSession, TheRecordShownLastInAFolderStaysWithItsDatabase)
 // the next database opened, "back" finds no record before the first one shown there.
 TEST_F(ListSession, StepsBackThroughShownRecordsStayWithTheirDatabase)
 {
-    const QString club = CreateDatabase(QStringLiteral("club.zym"));
-    QString clubName = Model().Forms[0].Elements[0].Name;
-    const int32_t clubNameField = Model().Forms[0].Elements[0].ID;
-    AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), Model().Forms[0].ID,
-               {{{clubNameField, QStringLiteral("Ann")}},
-                {{clubNameField, QStringLiteral("Bob")}},
-                {{clubNameField, QStringLiteral("Cy")}}});
-    AddButton(0, QStringLiteral("Back"), ScriptOfActions({Act(QStringLiteral("historyb"))}));
-    CloseMadeDatabase();
+    QString clubName;
+    const QString club = MakeNamed(QStringLiteral("club.zym"), {"Ann", "Bob", "Cy"}, [&](FormDef& form) {
+        clubName = form.Elements[0].Name;
+        AddButton(0, QStringLiteral("Back"), ScriptOfActions({Act(QStringLiteral("historyb"))}));
+    });
 
     ASSERT_TRUE(StartInMembers());
     ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
     ASSERT_TRUE(ShowRecordOf(QStringLiteral("Cy"), name));
-    {
-        uitest::FileDialogAnswers files({club});
-        uitest::Click(MainWindow().mnuFile2(1));
-    }
+    OpenAnother(club);
     ASSERT_EQ(Model().DatabaseNow.FilePath, club);
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
     ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), clubName));
@@ -260,37 +278,25 @@ TEST_F(ListSession, StepsBackThroughShownRecordsStayWithTheirDatabase)
 TEST_F(ListSession, TheActionOnChoosingARecordRunsInTheNextDatabaseForARecordOfTheSameNumber)
 {
     const auto make = [this](const QString& file, const QString& greeting) {
-        const QString path = CreateDatabase(file);
-        FormDef& form = Model().Forms[0];
-        const int32_t field = form.Elements[0].ID;
-        SetPar(form.Params, QStringLiteral("onsel_use"), QStringLiteral("1"));
-        SetPar(form.Params, QStringLiteral("onsel"),
-               ScriptOfActions({Act(QStringLiteral("show"), {greeting})}));
-        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
-                   {{{field, QStringLiteral("Ann")}}, {{field, QStringLiteral("Bob")}}});
-        CloseMadeDatabase();
-        return path;
+        return MakeNamed(file, {"Ann", "Bob"}, [&](FormDef& form) {
+            SetPar(form.Params, QStringLiteral("onsel_use"), QStringLiteral("1"));
+            SetPar(form.Params, QStringLiteral("onsel"),
+                   ScriptOfActions({Act(QStringLiteral("show"), {greeting})}));
+        });
     };
     const QString first = make(QStringLiteral("first.zym"), QStringLiteral("Chosen in the first"));
     const QString second = make(QStringLiteral("second.zym"), QStringLiteral("Chosen in the second"));
-    const auto greeted = [this](const QString& text) {
-        return std::any_of(messages.begin(), messages.end(),
-                           [&](const ShownMessage& m) { return m.Text == text; });
-    };
     // Each database's scripts are let run when it is opened.
     answers = {kMsgYes};
     ASSERT_TRUE(Start(first) && ClickFolder(QStringLiteral("Members")));
-    ASSERT_TRUE(WaitFor([&] { return greeted(QStringLiteral("Chosen in the first")); }));
+    ASSERT_TRUE(WaitFor([&] { return Told(QStringLiteral("Chosen in the first")); }));
     const int32_t chosen = Model().RecordNow.ID;
     answers = {kMsgYes};
-    {
-        uitest::FileDialogAnswers files({second});
-        uitest::Click(MainWindow().mnuFile2(1));
-    }
+    OpenAnother(second);
     ASSERT_EQ(Model().DatabaseNow.FilePath, second);
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
     ASSERT_EQ(Model().RecordNow.ID, chosen) << "both databases number their records alike";
-    EXPECT_TRUE(WaitFor([&] { return greeted(QStringLiteral("Chosen in the second")); }));
+    EXPECT_TRUE(WaitFor([&] { return Told(QStringLiteral("Chosen in the second")); }));
 }
 
 // What the find window found are records of the database it searched: once another database
@@ -307,10 +313,7 @@ TEST_F(ListSession, TheFindWindowOffersNoRecordOfTheDatabaseClosed)
     uitest::Click(find.StartButt);
     ASSERT_TRUE(WaitFor([&] { return find.FindGrid.RowCount() == 1 && !find.Running(); }));
 
-    {
-        uitest::FileDialogAnswers files({club});
-        uitest::Click(MainWindow().mnuFile2(1));
-    }
+    OpenAnother(club);
     ASSERT_EQ(Model().DatabaseNow.FilePath, club);
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
     ASSERT_TRUE(ShowRecordOf(QStringLiteral("Cy"), clubName));
@@ -328,23 +331,15 @@ TEST_F(ListSession, TheFindWindowOffersNoRecordOfTheDatabaseClosed)
 TEST_F(ListSession, ANoticeOfAClosedDatabaseRunsNoScriptOfTheNextOne)
 {
     const auto make = [this](const QString& file, const QString& answer) {
-        const QString path = CreateDatabase(file);
-        const int32_t field = Model().Forms[0].Elements[0].ID;
-        SetPar(Model().DatabaseNow.Params, QStringLiteral("notify_script"),
-               ScriptOfActions({Act(QStringLiteral("show"), {answer})}));
-        AddButton(0, QStringLiteral("Notice"),
-                  ScriptOfActions({Act(QStringLiteral("notify"), {"Copy made", "Open it", "copy"})}));
-        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), Model().Forms[0].ID,
-                   {{{field, QStringLiteral("Ann")}}});
-        CloseMadeDatabase();
-        return path;
+        return MakeNamed(file, {"Ann"}, [&](FormDef&) {
+            SetPar(Model().DatabaseNow.Params, QStringLiteral("notify_script"),
+                   ScriptOfActions({Act(QStringLiteral("show"), {answer})}));
+            AddButton(0, QStringLiteral("Notice"),
+                      ScriptOfActions({Act(QStringLiteral("notify"), {"Copy made", "Open it", "copy"})}));
+        });
     };
     const QString first = make(QStringLiteral("first.zym"), QStringLiteral("Opened by the first"));
     const QString second = make(QStringLiteral("second.zym"), QStringLiteral("Opened by the second"));
-    const auto told = [this](const QString& text) {
-        return std::any_of(messages.begin(), messages.end(),
-                           [&](const ShownMessage& m) { return m.Text == text; });
-    };
     answers = {kMsgYes};
     ASSERT_TRUE(Start(first) && ClickFolder(QStringLiteral("Members")));
     ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), Model().Forms[0].Elements[0].Name));
@@ -352,19 +347,16 @@ TEST_F(ListSession, ANoticeOfAClosedDatabaseRunsNoScriptOfTheNextOne)
     MainForm& w = MainWindow();
     ASSERT_TRUE(WaitFor([&] { return w.NotifyLab(0).Visible(); }));
     uitest::Click(w.NotifyLab(0));
-    ASSERT_TRUE(WaitFor([&] { return told(QStringLiteral("Opened by the first")); }));
+    ASSERT_TRUE(WaitFor([&] { return Told(QStringLiteral("Opened by the first")); }));
 
     answers = {kMsgYes};
-    {
-        uitest::FileDialogAnswers files({second});
-        uitest::Click(MainWindow().mnuFile2(1));
-    }
+    OpenAnother(second);
     ASSERT_EQ(Model().DatabaseNow.FilePath, second);
     messages.clear();
     if (w.NotifyPic.Visible() && w.NotifyLab(0).Visible())
         uitest::Click(w.NotifyLab(0));
     uitest::Pump();
-    EXPECT_FALSE(told(QStringLiteral("Opened by the second")));
+    EXPECT_FALSE(Told(QStringLiteral("Opened by the second")));
     // The notice itself is still there to read.
     EXPECT_TRUE(w.NotifyText.Text().contains(QStringLiteral("Copy made")))
         << w.NotifyText.Text().toStdString();
@@ -402,10 +394,7 @@ TEST_F(ListSession, TheSortChooserStartsFromNoOrderOfTheDatabaseClosed)
         return ListRows().size() == 2 && ListRows()[0].contains(QStringLiteral("Bob"));
     })) << Shown(ListRows());
 
-    {
-        uitest::FileDialogAnswers files({second});
-        uitest::Click(MainWindow().mnuFile2(1));
-    }
+    OpenAnother(second);
     ASSERT_EQ(Model().DatabaseNow.FilePath, second);
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
     ASSERT_TRUE(ClickRowWith(MainWindow().MainGrid, QStringLiteral("Ann")));
