@@ -39,6 +39,13 @@ protected:
     }
 
     bool StartInMembers() { return Start(MakeMembers()) && ClickFolder(QStringLiteral("Members")); }
+    // The club, whose folders and records are numbered as the members' are, made beside; then
+    // the program started in the members' folder. The club's path, empty when the start failed.
+    QString StartInMembersBesideClub(QString& clubName)
+    {
+        const QString club = MakeClub(clubName, QStringLiteral("club.zym"));
+        return StartInMembers() ? club : QString();
+    }
 
     // The names down the list, in the order shown.
     static QStringList Names(const ui::Grid& grid, const QString& column)
@@ -201,8 +208,8 @@ TEST_F(ListSession, TheFindDialogFindsARecordAndCopiesItToTheReportList)
 TEST_F(ListSession, AColumnFilterStaysWithItsDatabaseWhenAnotherIsOpened)
 {
     QString clubName;
-    const QString club = MakeClub(clubName, QStringLiteral("club.zym"));
-    ASSERT_TRUE(StartInMembers());
+    const QString club = StartInMembersBesideClub(clubName);
+    ASSERT_FALSE(club.isEmpty());
     const int32_t members = Model().RootNow.ID;
     ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
     // The heading's "Filter by ..." opens the condition, offered as the record's own value.
@@ -235,8 +242,8 @@ TEST_F(ListSession, AColumnFilterStaysWithItsDatabaseWhenAnotherIsOpened)
 TEST_F(ListSession, TheRecordShownLastInAFolderStaysWithItsDatabase)
 {
     QString clubName;
-    const QString club = MakeClub(clubName, QStringLiteral("club.zym"));
-    ASSERT_TRUE(StartInMembers());
+    const QString club = StartInMembersBesideClub(clubName);
+    ASSERT_FALSE(club.isEmpty());
     const int32_t members = Model().RootNow.ID;
     ASSERT_TRUE(ShowRecordOf(QStringLiteral("Cy"), name));
     const int32_t cy = Model().RecordNow.ID;
@@ -304,8 +311,8 @@ TEST_F(ListSession, TheActionOnChoosingARecordRunsInTheNextDatabaseForARecordOfT
 TEST_F(ListSession, TheFindWindowOffersNoRecordOfTheDatabaseClosed)
 {
     QString clubName;
-    const QString club = MakeClub(clubName, QStringLiteral("club.zym"));
-    ASSERT_TRUE(StartInMembers());
+    const QString club = StartInMembersBesideClub(clubName);
+    ASSERT_FALSE(club.isEmpty());
     uitest::Click(MainWindow().mnuFind);
     ASSERT_TRUE(WaitFor([] { return FindDialog().Visible(); }));
     FindForm& find = FindDialog();
@@ -382,10 +389,7 @@ TEST_F(ListSession, TheSortChooserStartsFromNoOrderOfTheDatabaseClosed)
     ASSERT_TRUE(ClickRowWith(MainWindow().MainGrid, QStringLiteral("Ann")));
     WhenShown(QStringLiteral("SortForm"), [this](ui::Window& w) {
         auto& sort = static_cast<SortForm&>(w);
-        ui::ComboBox& level = sort.SortFieldCombo(0);
-        for (int i = 0; i < level.ListCount(); ++i)
-            if (level.ItemData(i) == joinedField)
-                uitest::ChooseItem(level, i);
+        ChooseItemOf(sort.SortFieldCombo(0), joinedField);
         uitest::Click(sort.SortOrderCheck(0));
         uitest::Click(sort.SortButt);
     });

@@ -237,6 +237,13 @@ protected:
         uitest::Pump();
     }
 
+    // The user picks the entry of the list whose item data is the value.
+    static void ChooseItemOf(ui::ComboBox& list, int32_t value)
+    {
+        for (int i = 0; i < list.ListCount(); ++i)
+            if (list.ItemData(i) == value)
+                uitest::ChooseItem(list, i);
+    }
     // The record list's rows as the user reads them: each row's shown cells joined by "|".
     static QStringList ListRows(const ui::Grid& grid)
     {
