@@ -8,6 +8,8 @@
 #include "common/param_string.h"
 #include "windows/scripts/script_form.h"
 #include "windows/scripts/timer_form.h"
+#include "windows/mainwin/database_timers.h"
+#include "windows/mainwin/main_timers.h"
 
 namespace {
 
@@ -81,6 +83,50 @@ TEST_F(TimersSession, ATimerMadeInTheWindowRunsWeeklyAfterARestart)
     ParseScriptText(ParseActionStr(t.Script).Params[0], lines);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].ActionText, QStringLiteral("made by the session"));
+}
+
+// The example's weekly timer, switched on by the user, shows its text on a Monday morning.
+// Its box stays up while the user reads it; the main window's half-second timer ticks on
+// meanwhile, as a modal box lets it. The text comes once, not again at every tick.
+TEST_F(TimersSession, TheExamplesTimerShowsItsTextOnceWhileItsBoxIsUp)
+{
+    const QString path = CopyDelivered(QStringLiteral("example.zym"));
+    ASSERT_TRUE(Start(path));
+    MainClock() = [] { return QDateTime(QDate(2026, 12, 28), QTime(9, 30)); };  // a Monday
+    bool shown = false;
+    WhenShown(QStringLiteral("TimerForm"), [&shown](ui::Window& w) {
+        auto& f = static_cast<TimerForm&>(w);
+        for (ui::TreeNode* n : f.tList.Nodes())
+            if (n->Text() == QLatin1String("Weekly call"))
+                uitest::ClickNode(f.tList, n->Key());
+        ASSERT_TRUE(f.tPic.Visible());
+        ASSERT_EQ(f.EnabledCheck.Value(), ui::vbUnchecked);
+        uitest::Click(f.EnabledCheck);
+        uitest::Click(f.DontCheckActiveCheck);
+        shown = true;
+        uitest::Click(f.CancelButt);
+    });
+    int depth = 0;
+    MessageBoxes().Show = [this, &depth](const QString& text, int32_t style, const QString&) {
+        messages.push_back({text, style});
+        if (depth > 0)
+            return static_cast<int32_t>(kMsgOk);
+        ++depth;
+        // Ticks that come while the user reads the box.
+        for (int tick = 0; tick < 3; ++tick)
+            TimersTimer_Timer();
+        --depth;
+        return static_cast<int32_t>(kMsgOk);
+    };
+    uitest::Click(MainWindow().mnuDesigner(7));
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(WaitFor([this] { return !messages.empty(); }));
+    uitest::Pump();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text, QStringLiteral("Call a friend today."));
+    const TimerDef& t = Model().Timers[0];
+    EXPECT_EQ(t.Title, QStringLiteral("Weekly call"));
+    EXPECT_EQ(t.LastRun, QStringLiteral("2026-12-28 09:30:00"));
 }
 
 }  // namespace

@@ -17,11 +17,14 @@
 #include "startup/event_report.h"
 #include "startup/globals.h"
 
+#include <QScopeGuard>
+
 #include <cmath>
 
 namespace {
 
 DatabaseTimersState g_timers;
+bool g_walking = false;  // a tick's walk is running
 
 const QString kTimePattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
@@ -123,8 +126,12 @@ void ResetDatabaseTimers()
 
 void TimersTimer_Timer()
 {
-    if (TimersIdle())
+    // A timer's action that waits (a message box, a dialog) lets the ticks run on; its
+    // last-run text is written only when it returns, so a nested walk would run it again.
+    if (TimersIdle() || g_walking)
         return;
+    g_walking = true;
+    const auto done = qScopeGuard([] { g_walking = false; });
     const QDateTime now = MainClock()();
     const QString nowText = TimerTimeText(now);
     const int count = Model().TimerCount;

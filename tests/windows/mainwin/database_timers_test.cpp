@@ -191,4 +191,28 @@ TEST_F(TimerTickTest, AnActionThatEmptiesTheTableEndsTheWalk)
     EXPECT_TRUE(Model().Timers.empty());
 }
 
+// A tick that comes while a timer's action waits (a message box) finds that timer still due,
+// since its last run is written only when the action returns: it leaves the walk to the tick
+// that started it.
+TEST_F(TimerTickTest, ATickWhileATimersActionWaitsRunsNothingMore)
+{
+    Model().Timers.push_back(Timer());
+    Model().Timers[1].Title = QStringLiteral("Second");
+    Model().TimerCount = 2;
+    ActionArms() = {{QStringLiteral("t_tick"), [this](ArmCall&) {
+                         ran << TimerTimeText(now);
+                         if (ran.size() == 1) {
+                             now = now.addSecs(1);
+                             TimersTimer_Timer();
+                         }
+                     }}};
+    TimersTimer_Timer();
+    EXPECT_EQ(ran.size(), 2) << "each timer once";
+    EXPECT_EQ(Timer().LastRun, "2026-12-22 10:00:00");
+    EXPECT_EQ(Model().Timers[1].LastRun, "2026-12-22 10:00:00");
+    now = now.addSecs(60);
+    TimersTimer_Timer();
+    EXPECT_EQ(ran.size(), 4) << "the next tick walks again";
+}
+
 }  // namespace
