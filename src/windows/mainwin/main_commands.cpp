@@ -1,6 +1,8 @@
 // The main window's closing sequence, the unloading of the other windows, the welcome and
 // about launchers, the commands of its menus, the status lamp and the user button bars.
 #include "engine/records/record_cache.h"
+#include "actions/script_state.h"
+#include "windows/dialogs/progress_line.h"
 #include "session/database_session.h"
 #include "common/system_helpers.h"
 #include "windows/common/window_helpers.h"
@@ -132,7 +134,14 @@ void ActivateMainIfPending()
 
 void OpenHandedOverDatabase(const QString& path)
 {
-    QTimer::singleShot(0, [path] {
+    // An action waiting in a box, or a progress line pumping messages, still works on the open
+    // database: the one handed over replaces it only once they have ended.
+    const auto busy = [] { return ActionRun().StackN > 0 || ProgressLine().ProgressState; };
+    QTimer::singleShot(busy() ? 50 : 0, [path, busy] {
+        if (busy()) {
+            OpenHandedOverDatabase(path);
+            return;
+        }
         MainForm& main = MainWindow();
         if (main.WindowState() == ui::vbMinimized)
             main.SetWindowState(ui::vbNormal);

@@ -2,6 +2,7 @@
 
 #include "session/database_session.h"
 #include "actions/action_executor.h"
+#include "actions/script_state.h"
 #include "common/id_list.h"
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
@@ -318,7 +319,9 @@ void ksTimer_Timer()
     }
     if (Globals().NoDatabase || Model().ImportSourceOpen)
         return;
-    if (!s.PendingOpenPath.isEmpty() && !ProgressLine().ProgressState) {
+    // The action that asked for the database may still run (waiting in a message box): the
+    // rest of its chain belongs to the database it started in.
+    if (!s.PendingOpenPath.isEmpty() && !ProgressLine().ProgressState && ActionRun().StackN == 0) {
         const QString path = std::exchange(s.PendingOpenPath, QString());
         // The login is for this open only: no later open finds it still there.
         const QString user = std::exchange(s.OpenUser, QString());

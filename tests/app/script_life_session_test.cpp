@@ -1,0 +1,68 @@
+// Scripts of the delivered example that meet the program's own life: a database opened by a
+// script, or handed over by another start of the program, while that script still runs.
+#include "user_session.h"
+
+#include "support/action_text.h"
+#include "windows/mainwin/main_timers.h"
+#include "windows/mainwin/main_window.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+class ScriptLife : public UserSession {};
+
+// A button's script asks for the demo and then shows a message. The box lets the main
+// window's timers run while it is up; the demo opens only once the script has ended, so the
+// message (and whatever the script does after it) still belongs to the example.
+TEST_F(ScriptLife, ADatabaseAScriptOpensWaitsForTheScriptToEnd)
+{
+    const QString example = CopyDelivered(QStringLiteral("example.zym"));
+    const QString demo = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(example));
+    QStringList openAtMessage;
+    MessageBoxes().Show = [this, &openAtMessage](const QString& text, int32_t style, const QString&) {
+        messages.push_back({text, style});
+        // Ticks of the command timer that come while the user reads the box.
+        for (int tick = 0; tick < 3; ++tick)
+            ksTimer_Timer();
+        openAtMessage << Model().DatabaseNow.FilePath;
+        return static_cast<int32_t>(kMsgOk);
+    };
+    ClickOwnButton(QStringLiteral("To the demo"),
+                   ScriptOfActions({Act(QStringLiteral("opendb"), {demo}),
+                                    Act(QStringLiteral("show"), {QStringLiteral("Opening the demo")})}));
+    ASSERT_EQ(openAtMessage, QStringList{example});
+    ASSERT_TRUE(WaitFor([&] { return Model().DatabaseNow.FilePath == demo; }));
+    EXPECT_FALSE(Globals().NoDatabase);
+}
+
+// The user opens the demo from the file manager while the example's button script waits in
+// its message box: the second start hands the file over to this copy, which opens it once the
+// script has ended, not under it.
+TEST_F(ScriptLife, ADatabaseHandedOverWaitsForTheRunningScript)
+{
+    const QString example = CopyDelivered(QStringLiteral("example.zym"));
+    const QString demo = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(example));
+    QStringList openAtMessage;
+    MessageBoxes().Show = [this, &openAtMessage, &demo](const QString& text, int32_t style, const QString&) {
+        messages.push_back({text, style});
+        if (messages.size() == 1) {
+            OpenHandedOverDatabase(demo);
+            // The box's own loop runs the window's events while the user reads it.
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        openAtMessage << Model().DatabaseNow.FilePath;
+        return static_cast<int32_t>(kMsgOk);
+    };
+    ClickOwnButton(QStringLiteral("Two messages"),
+                   ScriptOfActions({Act(QStringLiteral("show"), {QStringLiteral("First")}),
+                                    Act(QStringLiteral("show"), {QStringLiteral("Second")})}));
+    ASSERT_EQ(openAtMessage, (QStringList{example, example}));
+    ASSERT_TRUE(WaitFor([&] { return Model().DatabaseNow.FilePath == demo; }));
+    EXPECT_FALSE(Globals().NoDatabase);
+}
+
+}  // namespace
