@@ -65,4 +65,40 @@ TEST_F(ScriptLife, ADatabaseHandedOverWaitsForTheRunningScript)
     EXPECT_FALSE(Globals().NoDatabase);
 }
 
+// A timer of the example that runs when the database closes quits the program with it. The
+// user closes the database, or quits: the program ends once, without running its closing
+// steps and the close timer again inside them until the actions nest too deeply.
+TEST_F(ScriptLife, ACloseTimerThatQuitsEndsTheProgramOnce)
+{
+    struct Case {
+        const char* what;
+        int quitMenu;  // File menu entry: 1 closes the database, 3 quits
+    };
+    for (const Case& c : {Case{"the database closed", 1}, Case{"the program quit", 3}}) {
+        SCOPED_TRACE(c.what);
+        ResetAll();
+        events.clear();
+        const QString example = CopyDelivered(QStringLiteral("example.zym"));
+        ASSERT_TRUE(Start(example));
+        ModelState& m = Model();
+        TimerDef t;
+        t.ID = m.TimerLastID++;
+        t.Title = QStringLiteral("Quit with the database");
+        t.Enabled = true;
+        SetPar(t.Params, QStringLiteral("per"), QStringLiteral("4"));
+        t.Script = ScriptOfActions({Act(QStringLiteral("exit"))});
+        m.Timers.resize(static_cast<size_t>(m.TimerCount) + 1);
+        m.Timers[static_cast<size_t>(m.TimerCount++)] = t;
+        int closings = 0;
+        ProgramExitCall() = [&closings](int) { ++closings; };
+        uitest::Click(MainWindow().mnuQuit(c.quitMenu));
+        EXPECT_TRUE(Globals().NoDatabase);
+        ASSERT_TRUE(WaitFor([] { return Globals().ProgramEnded; }));
+        uitest::Pump();
+        EXPECT_EQ(closings, 1);
+        EXPECT_EQ(Troubles().toStdString(), "");
+        ProgramExitCall() = [](int) {};
+    }
+}
+
 }  // namespace

@@ -30,6 +30,7 @@
 #include "windows/render/root_paint.h"
 #include "windows/render/root_view.h"
 #include "session/product_commands.h"
+#include "startup/globals.h"
 
 #include <QTimer>
 
@@ -69,15 +70,25 @@ void RunEngineCommandAfterActions(const QString& command)
     });
 }
 
+// Asked for by a close timer while the database closes, the window's own closing sequence would
+// run that close again inside it, and its timers with it: the window goes once the close ended.
+void CloseMainWindowOutsideClose()
+{
+    if (!MainWindowLoaded() || Globals().ProgramEnded)
+        return;
+    // Bound to the window: a window gone meanwhile takes the request with it.
+    if (DatabaseClose().ClosingDepth > 0)
+        QTimer::singleShot(50, MainWindow().Widget(), CloseMainWindowOutsideClose);
+    else
+        MainWindow().Unload(ui::vbFormCode);
+}
+
 }  // namespace
 
 void InstallViewArmCalls()
 {
     ViewArmHooks h = ViewArmCalls();
-    h.CloseMainWindow = [] {
-        if (MainWindowLoaded())
-            MainWindow().Unload(ui::vbFormCode);
-    };
+    h.CloseMainWindow = CloseMainWindowOutsideClose;
     h.QueueDatabaseOpen = [](const QString& path, const QString& user, const QString& password) {
         MainTimersState& s = MainTimers();
         s.OpenUser = user;
