@@ -1,5 +1,6 @@
 // Scripts of the delivered example that meet the program's own life: a database opened by a
-// script, or handed over by another start of the program, while that script still runs.
+// script, or handed over by another start of the program, while that script still runs; a
+// timer run at closing that quits the program.
 #include "user_session.h"
 
 #include "support/action_text.h"

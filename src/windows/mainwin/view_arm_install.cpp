@@ -10,6 +10,7 @@
 #include "common/param_string.h"
 #include "windows/common/window_helpers.h"
 #include "windows/dialogs/dialog_launchers.h"
+#include "windows/dialogs/progress_line.h"
 #include "windows/reports/area_form.h"
 #include "windows/reports/report_form.h"
 #include "engine/database/database_close.h"
@@ -71,15 +72,24 @@ void RunEngineCommandAfterActions(const QString& command)
 }
 
 // Asked for by a close timer while the database closes, the window's own closing sequence would
-// run that close again inside it, and its timers with it: the window goes once the close ended.
-void CloseMainWindowOutsideClose()
+// run that close again inside it, and its timers with it: the window goes once the close, and
+// the open it may be part of (its progress line), have ended. Bound to the window: a window
+// gone meanwhile takes the request with it.
+void CloseMainWindowWhenClosed()
 {
     if (!MainWindowLoaded() || Globals().ProgramEnded)
         return;
-    // Bound to the window: a window gone meanwhile takes the request with it.
-    if (DatabaseClose().ClosingDepth > 0)
-        QTimer::singleShot(50, MainWindow().Widget(), CloseMainWindowOutsideClose);
+    if (DatabaseClose().ClosingDepth > 0 || ProgressLine().ProgressState)
+        QTimer::singleShot(50, MainWindow().Widget(), CloseMainWindowWhenClosed);
     else
+        MainWindow().Unload(ui::vbFormCode);
+}
+
+void CloseMainWindowForExit()
+{
+    if (DatabaseClose().ClosingDepth > 0)
+        CloseMainWindowWhenClosed();
+    else if (MainWindowLoaded())
         MainWindow().Unload(ui::vbFormCode);
 }
 
@@ -88,7 +98,7 @@ void CloseMainWindowOutsideClose()
 void InstallViewArmCalls()
 {
     ViewArmHooks h = ViewArmCalls();
-    h.CloseMainWindow = CloseMainWindowOutsideClose;
+    h.CloseMainWindow = CloseMainWindowForExit;
     h.QueueDatabaseOpen = [](const QString& path, const QString& user, const QString& password) {
         MainTimersState& s = MainTimers();
         s.OpenUser = user;
