@@ -533,7 +533,9 @@ void RunOpenTimers()
     if (DatabaseLoad().ScriptsDisabled)
         return;
     ModelState& m = Model();
-    for (int i = 0; i < m.TimerCount && i < static_cast<int>(m.Timers.size()); ++i) {
+    // A timer's action may close the database (quit the program): the ones after it would run
+    // on none.
+    for (int i = 0; i < m.TimerCount && i < static_cast<int>(m.Timers.size()) && !Globals().NoDatabase; ++i) {
         TimerDef& t = m.Timers[static_cast<size_t>(i)];
         if (GetParLong(t.Params, QStringLiteral("per")) != 0 || !t.Enabled)
             continue;

@@ -1,6 +1,6 @@
 // Scripts of the delivered example that meet the program's own life: a database opened by a
 // script, or handed over by another start of the program, while that script still runs; a
-// timer run at closing that quits the program.
+// timer run at opening or closing that quits the program.
 #include "user_session.h"
 
 #include "support/action_text.h"
@@ -100,6 +100,41 @@ TEST_F(ScriptLife, ACloseTimerThatQuitsEndsTheProgramOnce)
         EXPECT_EQ(Troubles().toStdString(), "");
         ProgramExitCall() = [](int) {};
     }
+}
+
+// Two timers of the example run when it opens: the first quits the program, so the second,
+// which would greet the user, finds no database and does not run.
+TEST_F(ScriptLife, AnOpenTimerThatQuitsEndsTheOpenTimers)
+{
+    const QString example = CopyDelivered(QStringLiteral("example.zym"));
+    ASSERT_TRUE(Start(example));
+    ModelState& m = Model();
+    for (const QString& script :
+         {ScriptOfActions({Act(QStringLiteral("exit"))}),
+          ScriptOfActions({Act(QStringLiteral("show"), {QStringLiteral("Welcome back")})})}) {
+        TimerDef t;
+        t.ID = m.TimerLastID++;
+        t.Title = QStringLiteral("At opening");
+        t.Enabled = true;
+        SetPar(t.Params, QStringLiteral("per"), QStringLiteral("0"));
+        t.Script = script;
+        m.Timers.resize(static_cast<size_t>(m.TimerCount) + 1);
+        m.Timers[static_cast<size_t>(m.TimerCount++)] = t;
+    }
+    uitest::Click(MainWindow().mnuQuit(3));
+    ASSERT_TRUE(Globals().ProgramEnded);
+    ResetAll();
+    messages.clear();
+    answers = {kMsgYes};  // the database's scripts may run
+    Start(example);
+    EXPECT_TRUE(Globals().ProgramEnded);
+    EXPECT_TRUE(Globals().NoDatabase);
+    QStringList shown;
+    for (const ShownMessage& message : messages)
+        shown << message.Text;
+    EXPECT_FALSE(shown.contains(QStringLiteral("Welcome back")))
+        << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Troubles().toStdString(), "");
 }
 
 }  // namespace
