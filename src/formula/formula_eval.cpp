@@ -571,6 +571,10 @@ struct EvalState {
     static constexpr size_t kCacheSize = 64;
     std::array<std::unique_ptr<Plan>, kCacheSize> Cache;
     const Plan* Last = nullptr;
+    // A nested evaluation (a calculated field that a running formula reads) may take the slot
+    // of a plan still running further out; that plan lives on until the outermost one ends.
+    int Running = 0;
+    std::vector<std::unique_ptr<Plan>> Retired;
 };
 EvalState g_eval;
 
@@ -605,6 +609,8 @@ const Plan& PlanFor(const CompiledFormula& f)
     plan->NumberCount = f.NumberCount;
     std::memcpy(&plan->Tokens[1], &f.Tokens[1], sizeof(int16_t) * f.TokenCount);
     plan->Usable = PlanBuilder(f, *plan).Build();
+    if (slot && g_eval.Running > 0)
+        g_eval.Retired.push_back(std::move(slot));
     slot = std::move(plan);
     g_eval.Last = slot.get();
     return *slot;
@@ -631,8 +637,17 @@ double EvaluateFormula(FormulaContext& context, const CompiledFormula& formula)
     if (!context.CheckOnly && formula.TokenCount > 0 && formula.TokenCount <= MaxFormulaTokens &&
         formula.NumberCount >= 0 && formula.NumberCount <= MaxFormulaNumbers) {
         const Plan& plan = PlanFor(formula);
-        if (plan.Usable)
+        if (plan.Usable) {
+            struct Running {
+                Running() { ++g_eval.Running; }
+                ~Running()
+                {
+                    if (--g_eval.Running == 0)
+                        g_eval.Retired.clear();
+                }
+            } running;
             return RunPlan(context, plan, formula);
+        }
     }
     CompiledFormula copy = formula;
     return ReduceFormula(context, copy);

@@ -213,3 +213,26 @@ TEST_F(CalcFieldTest, ADateResultOutsideTheCalendarGivesTheErrorValue)
 }
 
 }  // namespace
+
+namespace {
+
+// A chain of calculated fields, each with a formula of its own shape, longer than the evaluator
+// keeps plans for: inner formulas take the places of outer ones still running.
+TEST_F(CalcFieldTest, ALongChainOfDifferentFormulasComputesEveryLink)
+{
+    constexpr int kLinks = 90;
+    double expected = 1;
+    for (int k = 1; k < kLinks; ++k) {
+        QString text = QStringLiteral("Field(%1)").arg(k + 1);
+        for (int i = 0; i < k; ++i)
+            text += QStringLiteral("+1");
+        SetFormula(k, text);
+        expected += k;
+    }
+    SetFormula(kLinks, "1");
+    EXPECT_EQ(Calc(1), QString::number(expected));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Calc(2), QString::number(expected - 1));
+}
+
+}  // namespace
