@@ -463,8 +463,10 @@ QString GetFieldText(RecordData& record, int32_t fieldID, bool valueForm, bool n
         stored.Text = cached.IsDate && !valueForm ? ShortDate(cached.Value) : NumberText(cached.Value);
     } else {
         // A field being produced further up is asked again: a cycle through relations. The
-        // display form names it; the value form ends it with an empty text.
-        if (FindGuardPair(record.ID, fieldID) >= 0)
+        // display form names it; the value form ends it with an empty text. A calculated field
+        // goes on to its calculation, whose own guard reports the recursion to the user.
+        const bool calculated = el && el->ValueType == kTextFormula;
+        if (!calculated && FindGuardPair(record.ID, fieldID) >= 0)
             return valueForm ? QString() : GetText(1062, 2);
         guard.emplace(record.ID, fieldID);
         const FieldRead read{record, values, form, el, fieldID, valueForm, noFormat, outputTemplate};

@@ -8,6 +8,10 @@
 #include "engine/records/math_value.h"
 #include "formula/calc_fields.h"
 #include "formula/formula_compiler.h"
+#include "formula/formula_check.h"
+#include "formula/formula_host.h"
+#include "formula/function_table.h"
+#include "data/formula_host.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_format.h"
 #include "platform/vb/vb_number.h"
@@ -552,6 +556,53 @@ TEST_F(FieldTextTest, PositionInTheCurrentFolder)
     FieldTextModule().PositionHint = 1000;
     root.RecordCount = 4;
     EXPECT_EQ(GetRecordPosition(inEmpty), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A calculated field that reads itself, directly or through another one, is reported as a
+// recursion, whether it is shown or read as a value, instead of reading an empty value for
+// itself and passing for a number.
+TEST_F(FieldTextTest, AFormulaThatReadsItselfIsReported)
+{
+    struct Case {
+        const char* own;
+        const char* ofRecord;
+        int32_t asked;
+    };
+    const Case cases[] = {
+        {"Field(13)+1", "7", kOwnFormula},
+        {"Field(14)+1", "Field(13)*2", kOwnFormula},
+        {"Field(14)+1", "Field(13)*2", kRecordFormula},
+    };
+    InstallFormulaHost();
+    ASSERT_TRUE(LoadFunctionTableFrom(QStringLiteral(ZYM_PROGRAM_DIR), QStringLiteral("eng")));
+    std::vector<QString> messages;
+    FormulaSeams().ShowMessage = [&](const QString& text, int) { messages.push_back(text); };
+    for (const Case& c : cases) {
+        for (const bool valueForm : {false, true}) {
+            SCOPED_TRACE(std::string(c.own) + " / " + c.ofRecord + " / " + std::to_string(c.asked) +
+                         (valueForm ? " value" : " display"));
+            ResetCalcFieldState();
+            messages.clear();
+            FormDef& f = Model().Forms[0];
+            ElementDef& own = f.Elements[f.Elements.size() - 2];
+            ASSERT_EQ(CheckFormula(QString::fromLatin1(c.own), own.Compiled).Number, -1);
+            CompiledFormula compiled;
+            ASSERT_EQ(CheckFormula(QString::fromLatin1(c.ofRecord), compiled).Number, -1);
+            RecordData r =
+                Record({{kRecordFormula, MakeMathValue(QString::fromLatin1(c.ofRecord), compiled)}});
+            const QString text = GetFieldText(r, c.asked, valueForm, false, QString());
+            if (!valueForm)
+                EXPECT_EQ(text, GetText(1160, 3));
+            EXPECT_TRUE(CalcFields().CalcErrorPending);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].startsWith(GetText(1160, 0))) << messages[0].toStdString();
+            EXPECT_EQ(FieldTextModule().DisplayGuardCount, 0);
+        }
+    }
 }
 
 }  // namespace
