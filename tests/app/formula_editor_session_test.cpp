@@ -14,6 +14,7 @@
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
 #include "formula/calc_fields.h"
+#include "formula/formula_check.h"
 #include "formula/function_table.h"
 #include "platform/ui/menu.h"
 #include "startup/text_table.h"
@@ -168,6 +169,43 @@ TEST_F(FormulaEditorSession, ACalculatedFieldPlacedInTheDesignerComputesAfterARe
         ++checked;
     }
     EXPECT_EQ(checked, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Orders whose Total reads itself: opening their folder tells the user of the recursion once,
+// naming the field, and the grid shows the error value instead of a number.
+TEST_F(FormulaEditorSession, ATotalThatReadsItselfIsReportedWhenItsFolderOpens)
+{
+    const QString path = CreateDatabase();
+    price = AddTextField(QStringLiteral("Price"), 2);
+    const int32_t total = AddTextField(QStringLiteral("Total"), 2);
+    ASSERT_TRUE(LoadFunctionTableFrom(QStringLiteral(ZYM_PROGRAM_DIR), QStringLiteral("eng")));
+    CompiledFormula compiled;
+    ASSERT_EQ(CheckFormula(QStringLiteral("Field(%1)+Field(%2)").arg(total).arg(price), compiled).Number, -1);
+    const QString formula = MakeMathValue(QStringLiteral("Field(|Total|)+[Price]"), compiled);
+    const int32_t folder = AddFolder(kTopRootID, QStringLiteral("Orders"));
+    AddRecords(
+        folder, Model().Forms[0].ID,
+        {{{price, QStringLiteral("3")}, {total, formula}}, {{price, QStringLiteral("4")}, {total, formula}}});
+    CloseMadeDatabase();
+
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Orders")));
+    int reported = 0;
+    for (const auto& m : messages)
+        if (m.Text.startsWith(GetText(1160, 0)) && m.Text.endsWith(QStringLiteral("Field: [Total]")))
+            ++reported;
+    EXPECT_EQ(reported, 1);
+    const ui::Grid& grid = MainWindow().MainGrid;
+    int errorCells = 0;
+    for (int p = 0; p < grid.PositionCount(); ++p)
+        for (int c = 1; c <= grid.ColumnCount(); ++c)
+            if (grid.CellText(p, c) == GetText(1160, 3))
+                ++errorCells;
+    EXPECT_EQ(errorCells, 2);
 }
 
 }  // namespace
