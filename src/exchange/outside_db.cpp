@@ -877,21 +877,37 @@ public:
         buffer_.clear();
         pos_ = 0;
         base_ = offset;
+        failed_ = false;
     }
+    // A read that failed ends the bytes as the file's end does; this tells the two apart.
+    bool Failed() const { return failed_; }
+    QString Why() const { return why_; }
 
 private:
     bool Fill()
     {
+        if (failed_)
+            return false;
         base_ += buffer_.size();
-        buffer_ = device_.read(64 * 1024);
         pos_ = 0;
-        return !buffer_.isEmpty();
+        buffer_.resize(64 * 1024);
+        const qint64 n = device_.read(buffer_.data(), buffer_.size());
+        if (n < 0) {
+            failed_ = true;
+            why_ = device_.errorString();
+            buffer_.clear();
+            return false;
+        }
+        buffer_.resize(n);
+        return n > 0;
     }
 
     QIODevice& device_;
     QByteArray buffer_;
     qsizetype pos_ = 0;
     qint64 base_ = 0;
+    bool failed_ = false;
+    QString why_;
 };
 
 enum class CsvStep { Row, End, Error };
@@ -899,12 +915,15 @@ enum class CsvStep { Row, End, Error };
 struct CsvProblem {
     int item = 0;  // text of the fault
     int64_t line = 0;
+    QString why;  // the system's words for a failed read
+
+    QString Value() const { return why.isEmpty() ? QString::number(line) : why; }
 };
 
 // Reads one record (RFC 4180: quotes, doubled quotes, CR LF or LF, line breaks inside quotes);
 // blank lines are passed over. line counts the lines read.
-CsvStep ReadCsvRecord(ByteSource& in, char delimiter, std::vector<QByteArray>& fields, int64_t& line,
-                      CsvProblem& problem)
+CsvStep ReadCsvBytes(ByteSource& in, char delimiter, std::vector<QByteArray>& fields, int64_t& line,
+                     CsvProblem& problem)
 {
     fields.clear();
     int c = in.Get();
@@ -961,6 +980,18 @@ CsvStep ReadCsvRecord(ByteSource& in, char delimiter, std::vector<QByteArray>& f
             ++line;
         return CsvStep::Row;
     }
+}
+
+CsvStep ReadCsvRecord(ByteSource& in, char delimiter, std::vector<QByteArray>& fields, int64_t& line,
+                      CsvProblem& problem)
+{
+    const CsvStep step = ReadCsvBytes(in, delimiter, fields, line, problem);
+    if (!in.Failed())
+        return step;
+    // Not the end of the file: the rows after this one were never read.
+    fields.clear();
+    problem = {21, line + 1, in.Why()};
+    return CsvStep::Error;
 }
 
 // What a CSV text is: its encoding, delimiter, line ends and the columns of its first line.
@@ -1034,8 +1065,7 @@ bool ReadCsvLayout(QIODevice& device, const QString& name, QChar forced, CsvLayo
     std::vector<QByteArray> fields;
     CsvProblem problem;
     if (ReadCsvRecord(in, layout.delimiter, fields, layout.dataLine, problem) != CsvStep::Row) {
-        error = {kOutsideDamaged,
-                 OnFile(name, problem.item ? problem.item : 4, QString::number(problem.line))};
+        error = {kOutsideDamaged, OnFile(name, problem.item ? problem.item : 4, problem.Value())};
         return false;
     }
     for (const QByteArray& f : fields)
@@ -1098,7 +1128,7 @@ public:
         case CsvStep::Error:
             eof_ = true;
             fields_.clear();
-            return Fail(kOutsideDamaged, OnFile(name_, problem.item, QString::number(problem.line)));
+            return Fail(kOutsideDamaged, OnFile(name_, problem.item, problem.Value()));
         }
         return false;
     }
@@ -1386,6 +1416,18 @@ std::unique_ptr<OutsideDatabase> OpenOutsideDatabase(const QString& pathOrConnec
     }
     SetError(error, kOutsideDamaged, OnFile(path, 1, path));
     return nullptr;
+}
+
+std::unique_ptr<OutsideTable> OpenCsvDeviceTable(std::unique_ptr<QIODevice> device, const QString& name,
+                                                 OutsideError* error)
+{
+    CsvLayout layout;
+    OutsideError e;
+    if (!device || !ReadCsvLayout(*device, name, QChar(), layout, e)) {
+        SetError(error, e.Number ? e.Number : kOutsideNotFound, e.Description);
+        return nullptr;
+    }
+    return std::make_unique<CsvTable>(std::move(device), layout, name, QString());
 }
 
 std::unique_ptr<OutsideDatabase> OpenXlsxBuffer(const QByteArray& bytes, const QString& name,

@@ -4,6 +4,7 @@
 // for text files). Cell texts are the same for every format: numbers in the C locale,
 // dates "YYYY-MM-DD", times "hh:mm:ss", yes/no "1" and "0"; binary cells are null.
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -99,6 +100,10 @@ std::unique_ptr<OutsideDatabase> OpenOutsideDatabase(const QString& pathOrConnec
 // A CSV text held in memory (read only), named as its table.
 std::unique_ptr<OutsideDatabase> OpenCsvBuffer(const QByteArray& bytes, const QString& tableName,
                                                QChar delimiter, OutsideError* error);
+
+// The CSV rows of an open device (read only), named in errors by name.
+std::unique_ptr<OutsideTable> OpenCsvDeviceTable(std::unique_ptr<QIODevice> device, const QString& name,
+                                                 OutsideError* error);
 
 // An xlsx workbook held in memory (read only), named in errors by name.
 std::unique_ptr<OutsideDatabase> OpenXlsxBuffer(const QByteArray& bytes, const QString& name,

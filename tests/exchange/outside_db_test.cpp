@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace {
@@ -207,6 +209,68 @@ TEST_F(OutsideDb, DamagedCsvFilesNameTheFileAndTheLine)
         }
         EXPECT_TRUE(error.Description.startsWith(path)) << c.name << ": " << error.Description.toStdString();
         EXPECT_TRUE(error.Description.contains(c.says)) << c.name << ": " << error.Description.toStdString();
+    }
+}
+
+// Serves its bytes up to a cut; a read from there on fails as a disk that gives out does.
+class CutDevice : public QIODevice {
+public:
+    CutDevice(QByteArray bytes, qint64 cut) : bytes_(std::move(bytes)), cut_(cut)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return bytes_.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        if (pos() >= bytes_.size())
+            return 0;
+        if (pos() >= cut_) {
+            setErrorString(QStringLiteral("Input/output error"));
+            return -1;
+        }
+        const qint64 n = std::min({max, cut_ - pos(), bytes_.size() - pos()});
+        std::memcpy(data, bytes_.constData() + pos(), static_cast<size_t>(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 cut_;
+};
+
+TEST_F(OutsideDb, ACsvReadThatFailsMidwayIsAnErrorNotTheEnd)
+{
+    struct Case {
+        const char* name;
+        qint64 cut;
+        int rows;  // read before the end or the failure
+        bool fails;
+    };
+    const QByteArray bytes = "n\n1\n2\n3\n4\n";
+    const std::vector<Case> cases = {
+        {"whole file", 1000, 4, false},
+        {"fails after two rows", 6, 2, true},
+        {"fails inside the last row", 9, 3, true},
+    };
+    for (const Case& c : cases) {
+        OutsideError error;
+        auto t =
+            OpenCsvDeviceTable(std::make_unique<CutDevice>(bytes, c.cut), QStringLiteral("cut.csv"), &error);
+        ASSERT_TRUE(t) << c.name << ": " << error.Description.toStdString();
+        int rows = 0;
+        bool failed = !t->MoveFirst();
+        while (!failed && !t->Eof()) {
+            ++rows;
+            failed = !t->MoveNext();
+        }
+        EXPECT_EQ(failed, c.fails) << c.name;
+        EXPECT_EQ(rows, c.rows) << c.name;
+        if (c.fails)
+            EXPECT_TRUE(t->LastError().Description.contains(QStringLiteral("Input/output error")))
+                << c.name << ": " << t->LastError().Description.toStdString();
     }
 }
 
