@@ -234,7 +234,8 @@ double DataRangeOf(const ChartData& data, int type, double& low)
         for (std::size_t k = 0; k < n; ++k) {
             double pos = 0, neg = 0;
             for (const auto& s : data.Values) {
-                const double v = k < s.size() ? s[k] : 0;
+                // As drawn: a value that is no finite number stacks as 0.
+                const double v = k < s.size() && std::isfinite(s[k]) ? s[k] : 0;
                 (v >= 0 ? pos : neg) += v;
             }
             high = std::max(high, pos);

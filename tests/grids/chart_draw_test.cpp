@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -225,6 +226,16 @@ TEST(ChartLayout, ValueAxisHoldsZeroOnNiceSteps)
     const ChartLayout stacked = Layout(Pars({{"cd_type", "7"}}), d, 400, 300);
     EXPECT_GE(stacked.Axis.High, 8);
     EXPECT_LE(stacked.Axis.Low, -5);
+    // A sum that overflowed stacks as 0, as it is drawn, and leaves the axis to the others.
+    ChartData overflowed = d;
+    overflowed.Values[1][0] = std::numeric_limits<double>::infinity();
+    overflowed.Values[1][1] = -std::numeric_limits<double>::infinity();
+    for (const char* type : {"5", "7"}) {
+        const ChartLayout l = Layout(Pars({{"cd_type", type}}), overflowed, 400, 300);
+        EXPECT_GE(l.Axis.High, 5) << type;
+        EXPECT_LE(l.Axis.High, 10) << type;
+        EXPECT_LE(l.Axis.Low, -1) << type;
+    }
     const ChartLayout percent = Layout(Pars({{"cd_type", "8"}}), d, 400, 300);
     EXPECT_EQ(percent.Axis.Low, 0);
     EXPECT_EQ(percent.Axis.High, 100);

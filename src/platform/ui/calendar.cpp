@@ -396,6 +396,11 @@ std::vector<Calendar::Placed> Calendar::PlaceEvents(const Layout& l) const
             const int w = std::max(8, (col.width() - 4) / lanesUsed);
             for (size_t i = 0; i < timed.size(); ++i) {
                 const CalendarEvent& e = *timed[i];
+                // More lanes than the column holds: the ones past its edge are left out, not
+                // laid over the next days, where a press would take them for those days' events.
+                const int left = col.left() + 2 + laneOf[i] * w;
+                if (laneOf[i] > 0 && left + w - 2 > col.right())
+                    continue;
                 const int startMin = e.Start.time().msecsSinceStartOfDay() / 60000;
                 const int endMin = e.End.date() > day
                                        ? 1440
@@ -404,7 +409,7 @@ std::vector<Calendar::Placed> Calendar::PlaceEvents(const Layout& l) const
                 // An event without length is drawn as a thin box at its start.
                 const int y1 =
                     std::max(y0 + 6, l.grid.top() + (endMin - top * m_scale) * kRowHeight / m_scale);
-                placed.push_back({e.ID, QRect(col.left() + 2 + laneOf[i] * w, y0, w - 2, y1 - y0), true});
+                placed.push_back({e.ID, QRect(left, y0, w - 2, y1 - y0), true});
             }
         }
     } else {
@@ -617,8 +622,12 @@ CalendarHit Calendar::HitAt(const QPoint& pt) const
             const int totalRows = 1440 / m_scale;
             const int top = l.top;
             const int row = std::clamp(top + (pt.y() - l.grid.top()) / kRowHeight, 0, totalRows - 1);
-            hit.SlotBegin = QDateTime(day, QTime(0, 0)).addSecs(qint64(row) * m_scale * 60);
-            hit.SlotEnd = hit.SlotBegin.addSecs(qint64(m_scale) * 60);
+            // The rows are times on the clock: counted in seconds from midnight they would be
+            // an hour off after a daylight-saving change.
+            hit.SlotBegin = QDateTime(day, QTime(0, 0).addSecs(row * m_scale * 60));
+            hit.SlotEnd = row + 1 == totalRows
+                              ? QDateTime(day.addDays(1), QTime(0, 0))
+                              : QDateTime(day, QTime(0, 0).addSecs((row + 1) * m_scale * 60));
         }
     } else {
         for (int d = 0; d < l.days; ++d)
@@ -760,23 +769,24 @@ void Calendar::DragTo(const QPoint& pt)
     }
     if (m_dragID == 0 || !hit.InView || !hit.SlotBegin.isValid())
         return;
-    // A whole-day event moves by days, whatever row the pointer is on.
-    qint64 delta = m_dragFrom.secsTo(hit.SlotBegin);
+    // A whole-day event moves by days, whatever row the pointer is on; by calendar days, so
+    // that a daylight-saving change between keeps its times on the clock.
     const bool byDays = !DayViews() || InStrip(m_dragOriginal);
-    if (byDays)
-        delta = qint64(m_dragFrom.date().daysTo(hit.SlotBegin.date())) * 86400;
+    const qint64 days = m_dragFrom.date().daysTo(hit.SlotBegin.date());
+    const qint64 delta = m_dragFrom.secsTo(hit.SlotBegin);
+    const auto shifted = [&](const QDateTime& t) { return byDays ? t.addDays(days) : t.addSecs(delta); };
     CalendarEvent e = m_dragOriginal;
     const qint64 least = byDays ? 0 : qint64(m_scale) * 60;
     switch (m_dragOp) {
     case calEditMove:
-        e.Start = m_dragOriginal.Start.addSecs(delta);
-        e.End = m_dragOriginal.End.addSecs(delta);
+        e.Start = shifted(m_dragOriginal.Start);
+        e.End = shifted(m_dragOriginal.End);
         break;
     case calEditResizeBegin:
-        e.Start = std::min(m_dragOriginal.Start.addSecs(delta), m_dragOriginal.End.addSecs(-least));
+        e.Start = std::min(shifted(m_dragOriginal.Start), m_dragOriginal.End.addSecs(-least));
         break;
     default:
-        e.End = std::max(m_dragOriginal.End.addSecs(delta), m_dragOriginal.Start.addSecs(least));
+        e.End = std::max(shifted(m_dragOriginal.End), m_dragOriginal.Start.addSecs(least));
         break;
     }
     if (CalendarEvent* stored = Find(e.ID))

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 struct CalendarWindow : ui::Window {
@@ -206,6 +208,103 @@ TEST_F(CalendarTest, OverlappingEventsSitSideBySideAndAZeroLengthOneStaysVisible
     w.Cal.Paint(p, image.rect());
     p.end();
     uitest::Capture(w, QStringLiteral("calendar_day"));
+}
+
+TEST_F(CalendarTest, MoreOverlappingEventsThanTheColumnHoldsStayInTheirDay)
+{
+    w.Cal.SetViewType(ui::calFullWeekView);
+    for (int32_t id = 1; id <= 60; ++id)
+        w.Cal.AddEvent(Timed(id, 12, 9, 10));
+    w.Cal.Populate();
+    const double tuesday = w.Cal.SlotPoint(At(11, 9)).x(), wednesday = w.Cal.SlotPoint(At(12, 9)).x(),
+                 thursday = w.Cal.SlotPoint(At(13, 9)).x();
+    int shown = 0;
+    for (int32_t id = 1; id <= 60; ++id) {
+        const QRectF box = w.Cal.EventBox(id);
+        if (box.isEmpty())
+            continue;
+        ++shown;
+        EXPECT_GE(box.left(), (tuesday + wednesday) / 2) << id;
+        EXPECT_LE(box.right(), (wednesday + thursday) / 2) << id;
+    }
+    EXPECT_GT(shown, 1);
+    const QPointF onThursday = w.Cal.SlotPoint(At(13, 9, 30));
+    EXPECT_EQ(w.Cal.HitTest(onThursday.x(), onThursday.y()).EventID, 0);
+    uitest::Capture(w, QStringLiteral("calendar_crowded_day"));
+}
+
+// Clocks that change in the last hours of 30 March and 26 October 2025, whatever zone the
+// machine is in; the zone is given by rule so that no zone file is needed.
+class DaylightSavingCalendarTest : public CalendarTest {
+protected:
+    void SetUp() override
+    {
+        m_oldZone = qgetenv("TZ");
+        m_hadZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+        tzset();
+        CalendarTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CalendarTest::TearDown();
+        if (m_hadZone)
+            qputenv("TZ", m_oldZone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray m_oldZone;
+    bool m_hadZone = false;
+};
+
+TEST_F(DaylightSavingCalendarTest, AnHourRowOnTheDayTheClocksChangeIsThatTimeOnTheClock)
+{
+    for (const QDate day : {QDate(2025, 3, 30), QDate(2025, 10, 26)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        w.Cal.SetShownDate(day);
+        w.Cal.SetViewType(ui::calDayView);
+        const QPointF ten = w.Cal.SlotPoint(QDateTime(day, QTime(10, 0)));
+        const ui::CalendarHit hit = w.Cal.HitTest(ten.x(), ten.y());
+        EXPECT_EQ(hit.SlotBegin, QDateTime(day, QTime(10, 0)));
+        EXPECT_EQ(hit.SlotEnd, QDateTime(day, QTime(10, 30)));
+    }
+}
+
+TEST_F(DaylightSavingCalendarTest, AMoveInTheMonthViewOverAClockChangeKeepsTheTimesOnTheClock)
+{
+    struct Case {
+        const char* name;
+        bool allDay;
+        QTime from, to;
+    } cases[] = {
+        {"all-day event", true, QTime(0, 0), QTime(0, 0)},
+        {"timed event", false, QTime(9, 0), QTime(10, 0)},
+    };
+    const QDate saturday(2025, 10, 25), monday(2025, 10, 27);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.Cal.RemoveAllEvents();
+        dragged.clear();
+        w.Cal.SetShownDate(QDate(2025, 10, 22));
+        w.Cal.SetViewType(ui::calMonthView);
+        ui::CalendarEvent e;
+        e.ID = 1;
+        e.AllDay = c.allDay;
+        e.Start = QDateTime(saturday, c.from);
+        e.End = c.allDay ? QDateTime(saturday.addDays(1), c.to) : QDateTime(saturday, c.to);
+        w.Cal.AddEvent(e);
+        w.Cal.Populate();
+        const QRectF box = w.Cal.EventBox(1);
+        ASSERT_FALSE(box.isEmpty());
+        const QPointF to = w.Cal.SlotPoint(QDateTime(monday, QTime(0, 0)));
+        Drag(box.center(), to);
+        ASSERT_EQ(dragged.size(), 1u);
+        EXPECT_EQ(dragged[0].Start, QDateTime(monday, c.from));
+        EXPECT_EQ(dragged[0].End, c.allDay ? QDateTime(monday.addDays(1), c.to) : QDateTime(monday, c.to));
+    }
 }
 
 // The navigator's month is made at its first show: a day set before must be the one it
