@@ -243,8 +243,10 @@ void RunReport(ReportSurface& target, int32_t pageHeight)
             if (inCol == 0)
                 run.ColumnFirstRecord[size_t(col)] = i;
             run.ColumnRecordCount[size_t(col)] = inCol + 1;
+            // The second piece ends h - rest down its column; a later piece starting a page
+            // gives that page its own bottom below.
             if (newColumn(col))
-                maxY = 0;
+                maxY = h - rest;
             const int64_t step = B - kPieceOverlap;
             const int64_t pieces = std::min((h - rest) / step + 1, kMaxPieces);
             for (int64_t q = 0; q <= pieces - 2; ++q) {
@@ -401,8 +403,12 @@ void DrawReportPage(ReportSurface& target, int32_t page, bool /*printing*/, int3
                 }
             }
         }
-        if (summary)
+        if (summary) {
+            // Below the last piece of a split record, not shifted and cut as a piece.
+            r.PieceIndex = 0;
+            r.RecordSplit = false;
             DrawFixedArea(target, kSummaryArea, double(left), double(top + run.SummaryTop + bh1 + bh3));
+        }
     }
 
     r.PageClipOn = false;

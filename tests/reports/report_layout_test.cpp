@@ -303,6 +303,34 @@ TEST_F(ReportLayoutTest, ASummaryThatDoesNotFitGetsAPageOfItsOwn)
     EXPECT_EQ(DrawnTops(0, 5500, kSummaryArea), (std::vector<int>{3000}));
 }
 
+// The summary after a record split over pages goes below the record's last piece: on the
+// last page that piece reaches h - rest - (pieces - 1) x (B - 300), or h - rest when the record
+// takes two pieces in all.
+TEST_F(ReportLayoutTest, TheSummaryFollowsTheLastPieceOfASplitRecord)
+{
+    const struct {
+        int32_t recordHeight;
+        int32_t pages;
+        int32_t summaryTop;
+    } cases[] = {
+        {8000, 2, 3300},   // rest 4700: 3300 on the second page, the summary below it
+        {9000, 3, 0},      // 4300 on the second page leave no room: a page of its own
+        {12000, 3, 2600},  // three pieces: 2600 on the third page
+    };
+    for (const auto& c : cases) {
+        ReportRun().CurrentAreas[kRecordArea] = ReportArea{};
+        ReportRun().CurrentAreas[kSummaryArea] = ReportArea{};
+        Area(kRecordArea, c.recordHeight);
+        Area(kSummaryArea, 1000);
+        Records(1);
+        Layout(5000);
+        EXPECT_EQ(R().PageCount, c.pages) << c.recordHeight;
+        EXPECT_EQ(R().SummaryTop, c.summaryTop) << c.recordHeight;
+        EXPECT_EQ(DrawnTops(R().PageCount - 1, 5000, kSummaryArea), (std::vector<int>{c.summaryTop}))
+            << c.recordHeight;
+    }
+}
+
 TEST_F(ReportLayoutTest, PageBandsFrameTheBody)
 {
     Key("margin0", "500");
