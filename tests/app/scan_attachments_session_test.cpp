@@ -282,6 +282,8 @@ TEST_F(ScanAttachmentsSession, APictureSavedFromTheImageMenuToAFullDiskSaysSo)
 {
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
         GTEST_SKIP() << "no /dev/full here";
+    // The image menu asks for scanners: the test's own, not the machine's.
+    SaneTestConfig sane;
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::red);
     const QString file = dir.filePath(QStringLiteral("photo.png"));
