@@ -7,7 +7,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdint>
@@ -242,16 +241,7 @@ namespace {
 // Written whole or not at all, so a full disk never leaves half a picture.
 bool WriteWhole(const QByteArray& bytes, const QString& path)
 {
-    if (bytes.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return vb::CommitWhole(file);
+    return !bytes.isEmpty() && vb::WriteFileWhole(bytes, path);
 }
 
 }  // namespace

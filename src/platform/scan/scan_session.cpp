@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <chrono>
@@ -70,12 +69,7 @@ bool SavePageWhole(const QImage& image, const QString& path)
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "JPG", 90))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return vb::CommitWhole(file);
+    return vb::WriteFileWhole(bytes, path);
 }
 
 }  // namespace

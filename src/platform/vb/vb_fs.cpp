@@ -342,6 +342,18 @@ bool CommitWhole(QSaveFile& file)
     return file.commit();
 }
 
+bool WriteFileWhole(const QByteArray& bytes, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return CommitWhole(file);
+}
+
 }  // namespace vb
 
 ZYM_REGISTER_RESET(kResetPlatform, vb::ResetFsState)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -25,6 +26,8 @@ constexpr int vbArchive = 32;  // every plain file, as Windows usually reported
 // flushed first: the save file takes the place of the old one even when their write failed
 // (a full disk), and it is then given up, so the old file stays.
 bool CommitWhole(QSaveFile& file);
+// The bytes as the file at path, whole or not at all: a full disk leaves the old file.
+bool WriteFileWhole(const QByteArray& bytes, const QString& path);
 
 // '\' becomes '/'.
 QString NativePath(const QString& path);
