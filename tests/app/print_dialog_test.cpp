@@ -795,4 +795,76 @@ TEST_F(PrintDialogTest, TheQuickPrintCutsTheLongSheetIntoPages)
     r.Unload();
 }
 
+TEST_F(PrintDialogTest, AnEmptyQuickPrintSaysThereIsNothingToPrint)
+{
+    ASSERT_TRUE(StartInMembers(3));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Former")));
+    for (const char* mode : {"slide", "print"}) {
+        SlideForm& r = SlideFormWindow();
+        QString source = QStringLiteral("2");
+        QString title = QStringLiteral("Nobody");
+        ASSERT_TRUE(r.InitPrint(styleID, QLatin1String(mode), source, title)) << mode;
+        ASSERT_EQ(ReportRun().Run.RecordCount, 0) << mode;
+        const QString out = dir.filePath(QStringLiteral("empty-%1.pdf").arg(QLatin1String(mode)));
+        draw::ThePrinter().SetOutputFile(out);
+        messages.clear();
+        uitest::Click(r.mnuPrint);
+        ASSERT_EQ(messages.size(), 1u) << mode;
+        EXPECT_EQ(messages[0].Text.toStdString(), GetText(1515, 0).toStdString()) << mode;
+        EXPECT_FALSE(QFile::exists(out)) << mode;
+        EXPECT_FALSE(Troubles().contains(QStringLiteral("not printed"))) << mode << Troubles().toStdString();
+        r.Unload();
+    }
+}
+
+TEST_F(PrintDialogTest, TheQuickPrintCarriesARecordTallerThanThePageOnToTheNext)
+{
+    if (!HavePdfTools())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    // Records of 40,000 twips: more than two sheets of paper each.
+    const int32_t tall = 40000;
+    ASSERT_TRUE(StartInMembers(2, tall));
+    ReportArea& records = AreaOf(ReportTables().Styles[static_cast<size_t>(styleIndex)], kRecordArea);
+    AddReportElement(records, kReportText, 0, tall / 2, 4000,
+                     {{"text", QStringLiteral("Middle of the record")}});
+    AddReportElement(records, kReportText, 0, tall - 400, 4000,
+                     {{"text", QStringLiteral("Foot of the record")}});
+    SlideForm& r = SlideFormWindow();
+    QString source = QStringLiteral("2");
+    QString title = QStringLiteral("Tall members");
+    ASSERT_TRUE(r.InitPrint(styleID, QStringLiteral("report"), source, title));
+    const QString out = dir.filePath(QStringLiteral("tall.pdf"));
+    draw::ThePrinter().SetOutputFile(out);
+    messages.clear();
+    uitest::Click(r.mnuPrint);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_GE(PdfPages(out), 6) << "each record over three pages";
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+    text.waitForFinished(20000);
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_EQ(printed.count(QStringLiteral("Member 1")), 1) << printed.toStdString();
+    EXPECT_EQ(printed.count(QStringLiteral("Member 2")), 1) << printed.toStdString();
+    EXPECT_EQ(printed.count(QStringLiteral("Middle of the record")), 2) << printed.toStdString();
+    EXPECT_EQ(printed.count(QStringLiteral("Foot of the record")), 2) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("End of the list")));
+    // The last record's foot comes before the summary, on a later sheet than its name.
+    const QStringList sheets = printed.split(QChar(12));
+    int nameSheet = -1, footSheet = -1, endSheet = -1;
+    for (int i = 0; i < sheets.size(); ++i) {
+        if (sheets[i].contains(QStringLiteral("Member 2")))
+            nameSheet = i;
+        if (sheets[i].contains(QStringLiteral("Foot of the record")))
+            footSheet = i;
+        if (sheets[i].contains(QStringLiteral("End of the list")))
+            endSheet = i;
+    }
+    EXPECT_GT(footSheet, nameSheet);
+    EXPECT_GE(endSheet, footSheet);
+    PdfToPngs(out, QStringLiteral("quick_print_tall"));
+    r.Unload();
+}
+
 }  // namespace

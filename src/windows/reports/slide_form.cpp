@@ -49,6 +49,8 @@ constexpr double kPixel = draw::kTwipsPerScreenPixel;
 constexpr double kScrollStep = 600;
 // The quick print's margin on every side of a page, twips.
 constexpr double kPrintMargin = 700;
+// A part is cut into at most this many pieces, as a report's record is.
+constexpr int64_t kMaxQuickPieces = 1000;
 
 ReportArea& RunArea(int role)
 {
@@ -409,6 +411,13 @@ void SlideForm::mnuPrint_Click()
 {
     if (!ShowResultsPage(SlidePage, false))
         return;
+    // A run of no pages (no records) has nothing for the paper: said so, not blamed on the
+    // printer. The sheet and the summary always carry the caption.
+    const bool pagedModes = ResultMode == QLatin1String("slide") || ResultMode == QLatin1String("print");
+    if (pagedModes && ReportRun().Run.PageCount <= 0) {
+        ShowMessage(GetText(1515, 0), kMsgExclamation, QString());
+        return;
+    }
     draw::Printer& printer = draw::ThePrinter();
     if (!printer.Available()) {
         ShowMessage(GetText(767, 0), kMsgExclamation, QString());
@@ -420,7 +429,7 @@ void SlideForm::mnuPrint_Click()
     const double height = printer.Height();
     const QString caption = Caption();
     bool printed = false;
-    if (ResultMode == QLatin1String("slide") || ResultMode == QLatin1String("print")) {
+    if (pagedModes) {
         // The run's pages, laid out again for the paper.
         SetReportDrawFlags(true, false);
         {
@@ -446,22 +455,43 @@ void SlideForm::mnuPrint_Click()
                 parts.push_back({kRecordArea, r, double(run.Run.RecordHeights[static_cast<size_t>(r)])});
         }
         parts.push_back({kSummaryArea, -1, m_summaryHeight});
+        // Where a part lies on its page; a part taller than the page goes on over the next
+        // pages in overlapping pieces, as the report's split records do.
         struct Placed {
             size_t part;
             double y;
+            int32_t piece;  // -1: the part whole
         };
+        // The pieces' body starts a twip above a page's first part: a text row at the very top
+        // of a part belongs to its first piece, and the body top itself is left to the piece
+        // before.
+        const double bodyTop = kPrintMargin - 1;
+        const double bodyBottom = height - kPrintMargin;
+        const double step = bodyBottom - bodyTop - kPieceOverlap;
         std::vector<std::vector<Placed>> pageParts(1);
         const double first = kPrintMargin + 400;
         double y = first;
         for (size_t k = 0; k < parts.size(); ++k) {
-            if (parts[k].height <= 0)
+            const double h = parts[k].height;
+            if (h <= 0)
                 continue;
-            if (y + parts[k].height > height - kPrintMargin && !pageParts.back().empty()) {
+            if (y + h > bodyBottom && !pageParts.back().empty()) {
                 pageParts.emplace_back();
                 y = kPrintMargin;
             }
-            pageParts.back().push_back({k, y});
-            y += parts[k].height;
+            if (y + h <= bodyBottom || step <= 0) {
+                pageParts.back().push_back({k, y, -1});
+                y += h;
+                continue;
+            }
+            const int64_t pieces =
+                std::min<int64_t>(int64_t(std::ceil((y + h - bodyBottom) / step)) + 1, kMaxQuickPieces);
+            for (int32_t q = 0; q < pieces; ++q) {
+                if (q > 0)
+                    pageParts.emplace_back();
+                pageParts.back().push_back({k, y, q});
+            }
+            y = std::min(y + h - double(pieces - 1) * step, bodyBottom);
         }
         ReportPages pages(int32_t(pageParts.size()), width, height, [&](ReportSurface& page, int32_t p) {
             if (p == 0) {
@@ -469,13 +499,23 @@ void SlideForm::mnuPrint_Click()
                 page.SetCurrentY(kPrintMargin);
                 page.Print(caption);
             }
+            RendererState& r = Renderer();
             for (const Placed& placed : pageParts[static_cast<size_t>(p)]) {
                 const Part& part = parts[placed.part];
+                r.PageClipOn = placed.piece >= 0;
+                r.RecordSplit = placed.piece >= 0;
+                r.PieceIndex = std::max(placed.piece, 0);
+                r.BodyTop = int32_t(bodyTop);
+                r.FooterTop = int32_t(bodyBottom);
+                r.BodyHeight = r.FooterTop - r.BodyTop;
                 if (part.role == kRecordArea)
                     DrawRecordArea(page, part.record, kPrintMargin, placed.y);
                 else
                     DrawRunArea(page, part.role, kPrintMargin, placed.y);
             }
+            r.PageClipOn = false;
+            r.RecordSplit = false;
+            r.PieceIndex = 0;
         });
         pages.Title = caption;
         printed = PrintReportPages(printer, pages, 0, pages.PageCount() - 1);
