@@ -252,4 +252,69 @@ TEST_F(PrintDialogSession, TheResultsWindowShowsTheRecordsInEachMode)
     ExpectQuietSession();
 }
 
+// On the delivered example, a button's results window printed at once: with no records it
+// says there is nothing to print; a card made taller than the paper goes on over the next
+// sheets with all of its lines.
+TEST_F(PrintDialogSession, OnTheExampleTheQuickPrintSaysWhenThereIsNothingAndKeepsATallCardWhole)
+{
+    if (!HavePdfTools() || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_TRUE(Start(CopyDelivered(QStringLiteral("example.zym"))));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
+    int32_t cards = -1;
+    for (const ReportStyle& style : ReportTables().Styles)
+        if (style.Name == QLatin1String("Contact cards"))
+            cards = style.ID;
+    ASSERT_GE(cards, 0);
+    ReportStyle& style = ReportTables().Styles[static_cast<size_t>(*FindRSIndex(cards))];
+    // The card grows past two sheets, with a line at its foot.
+    AddReportElement(AreaOf(style, kRecordArea), kReportText, 0, 36000, 4000,
+                     {{"text", QStringLiteral("Foot of the card")}});
+
+    struct Case {
+        const char* what;
+        const char* source;  // 4: the marked rows of the query results, none yet
+        const char* kind;
+        bool nothing;
+    };
+    const Case cases[] = {
+        {"no marked results, as a page", "4", "prn", true},
+        {"the folder's contacts, as a sheet", "2", "rep", false},
+    };
+    for (const Case& c : cases) {
+        const QString out = dir.filePath(QStringLiteral("quick-%1.pdf").arg(QLatin1String(c.kind)));
+        draw::ThePrinter().SetOutputFile(out);
+        bool seen = false;
+        messages.clear();
+        WhenShown(QStringLiteral("SlideForm"), [&](ui::Window& window) {
+            seen = true;
+            auto& r = static_cast<SlideForm&>(window);
+            uitest::Capture(r, QStringLiteral("example_quick_%1").arg(QLatin1String(c.kind)));
+            uitest::Click(r.mnuPrint);
+            uitest::Click(r.mnuClose);
+        });
+        RunActionStr(Act("summary", {QLatin1String(c.source), QString::number(cards), QLatin1String(c.kind)}),
+                     &Model().RecordNow, nullptr);
+        ASSERT_TRUE(seen) << c.what;
+        if (c.nothing) {
+            ASSERT_EQ(messages.size(), 1u) << c.what;
+            EXPECT_EQ(messages[0].Text.toStdString(), GetText(1515, 0).toStdString()) << c.what;
+            EXPECT_FALSE(QFile::exists(out)) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(messages.empty()) << c.what;
+        const int records = ReportRun().Run.RecordCount;
+        ASSERT_GE(records, 2) << c.what;
+        EXPECT_GE(PdfPages(out), 3 * records) << c.what;
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+        text.waitForFinished(20000);
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_EQ(printed.count(QStringLiteral("Foot of the card")), records) << printed.toStdString();
+        EXPECT_TRUE(printed.contains(QStringLiteral("Ann Baker"))) << printed.toStdString();
+        PdfToPngs(out, QStringLiteral("example_quick_tall"));
+    }
+    events.clear();
+}
+
 }  // namespace
