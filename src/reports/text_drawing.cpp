@@ -369,8 +369,11 @@ void DrawTextRow(ReportSurface& surface, const QString& row, int alignment, doub
         return;
     ReportSurface& m = g_text.TextMeasurer ? *g_text.TextMeasurer : surface;
     const RendererState& r = Renderer();
+    // A row at the body's top belongs to the piece before, which showed it in the overlap; the
+    // first piece has none before it and keeps its top row.
+    const bool shownBefore = r.PieceIndex > 0 ? y <= r.BodyTop : y < r.BodyTop;
     if (r.PageClipOn && r.RecordSplit &&
-        (y <= r.BodyTop || y > double(r.BodyTop) + r.BodyHeight - kPieceOverlap))
+        (shownBefore || y > double(r.BodyTop) + r.BodyHeight - kPieceOverlap))
         return;
     const int32_t mw = Whole(WidthOn(m, row));
     // Rows are measured where they are drawn, so one measure serves both.

@@ -867,4 +867,16 @@ TEST_F(PrintDialogTest, TheQuickPrintCarriesARecordTallerThanThePageOnToTheNext)
     r.Unload();
 }
 
+TEST_F(PrintDialogTest, ThePreviewOfMembersTallerThanThePageShowsEachName)
+{
+    ASSERT_TRUE(StartInMembers(2, 40000));
+    PrinterForm& d = Prepared(QStringLiteral("2"), styleID);
+    ASSERT_GE(d.PageCount(), 6);
+    QStringList texts;
+    for (int p = 0; p < d.PageCount(); ++p)
+        texts << d.Pages()->Page(p).Texts();
+    EXPECT_EQ(texts.count(QStringLiteral("Member 1")), 1) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texts.count(QStringLiteral("Member 2")), 1) << texts.join(QLatin1Char('|')).toStdString();
+}
+
 }  // namespace

@@ -229,6 +229,19 @@ TEST_F(ReportLayoutTest, ARecordTallerThanTheBodyIsSplitIntoOverlappingPieces)
     }
 }
 
+// A record split over pages that starts at the top of the body keeps the row at its very top:
+// only the later pieces leave out the rows at the body's top, which the piece before showed.
+TEST_F(ReportLayoutTest, ASplitRecordAtTheTopOfTheBodyKeepsItsFirstRow)
+{
+    Area(kRecordArea, 12000);
+    Records(2);
+    Layout(5000);
+    ASSERT_EQ(R().PageCount, 6);
+    const std::vector<std::vector<int>> tops = {{0}, {}, {}, {0}, {}, {}};
+    for (int32_t p = 0; p < R().PageCount; ++p)
+        EXPECT_EQ(DrawnTops(p, 5000), tops[size_t(p)]) << "page " << p;
+}
+
 // A page written for good lets go of its records' texts, but for a record the next page
 // carries on; the texts asked again are computed again.
 TEST_F(ReportLayoutTest, APageDoneLetsGoOfTheTextsOfItsRecordsOnly)

@@ -462,10 +462,7 @@ void SlideForm::mnuPrint_Click()
             double y;
             int32_t piece;  // -1: the part whole
         };
-        // The pieces' body starts a twip above a page's first part: a text row at the very top
-        // of a part belongs to its first piece, and the body top itself is left to the piece
-        // before.
-        const double bodyTop = kPrintMargin - 1;
+        const double bodyTop = kPrintMargin;
         const double bodyBottom = height - kPrintMargin;
         const double step = bodyBottom - bodyTop - kPieceOverlap;
         std::vector<std::vector<Placed>> pageParts(1);
