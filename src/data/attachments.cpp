@@ -15,10 +15,13 @@
 #include "engine/records/stored_files.h"
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"
+#include "startup/file_paths.h"
+#include "startup/program_folders.h"
 #include "startup/message_box.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -271,6 +274,19 @@ bool AddDroppedFiles(const QStringList& paths)
             zqAddFileToRecord(current, path);
     }
     return handed;
+}
+
+void OpenAttachedFile(const QString& list, int32_t index, int32_t recordID)
+{
+    const QString prefix = index < 0 ? QStringLiteral("file_") : QStringLiteral("file%1").arg(index);
+    const int32_t id = ClampedInt32(ValD(GetPar(list, prefix + QStringLiteral("id"))));
+    const QString path = GetAttachedFile(list, index, QString(), QStringLiteral("try_save_old_name"));
+    if (path.isEmpty()) {
+        const QString from = GetPar(list, prefix + QStringLiteral("addedfrom"));
+        SayCannotWrite(QDir(GetTempFolder()).filePath(SafeAttachmentName(GetFileName(from))));
+        return;
+    }
+    OpenAttachment(id, path, recordID);
 }
 
 void OpenAttachment(int32_t elementID, const QString& path, int32_t recordID)

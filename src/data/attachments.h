@@ -63,3 +63,7 @@ void ResetAttachmentHooks();
 // Opens the stored file already written to path. A file of a runnable type is opened only
 // after the user agreed. The file is watched when the user may edit the record.
 void OpenAttachment(int32_t elementID, const QString& path, int32_t recordID);
+// Writes attached file index of the list (-1: the stored-file value the list is) to the temp
+// folder under the name it was attached with and opens it as OpenAttachment does; a copy
+// that cannot be written is told to the user and nothing is opened.
+void OpenAttachedFile(const QString& list, int32_t index, int32_t recordID);

@@ -213,6 +213,19 @@ bool SameRecordAccess(RecordData& a, RecordData& b)
     return true;
 }
 
+// Who made a record and when, and who changed it last, are the server's to write: a client's
+// copy says only what its user typed. The save stamps the change afresh when anything else
+// differs.
+void KeepServerStamps(RecordData& record, RecordData& stored)
+{
+    for (const int32_t field : {kFieldCreated, kFieldCreatedBy, kFieldUpdated, kFieldUpdatedBy}) {
+        if (FindFieldIndex(stored, field) >= 0)
+            PutFieldData(record, field, zqGetData(stored, field), -2);
+        else
+            RemoveFieldData(record, field);
+    }
+}
+
 void ServerRecordDone(int32_t client, const ChangeNotice& n, const QString& body)
 {
     const int16_t at = FindClient(client);
@@ -252,6 +265,7 @@ void ServerRecordDone(int32_t client, const ChangeNotice& n, const QString& body
         GiveStoredRecordBack(client, id, QStringLiteral("its rights are not the user's to change"));
         return;
     }
+    KeepServerStamps(record, stored);
     record.CacheIndex = -1;
     record.CacheSlot = -1;
     record.Changed = true;

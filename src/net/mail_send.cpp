@@ -3,6 +3,7 @@
 #include "common/hook_table.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
+#include "engine/records/stored_files.h"
 #include "engine/users/secret_store.h"
 #include "net/mail_queue.h"
 #include "net/mail_transport_library.h"
@@ -185,8 +186,9 @@ QByteArray BuildMailMessage(const MailParts& mail, QString& error)
             error = QStringLiteral("The attachment ") + path + QStringLiteral(" cannot be read");
             return QByteArray();
         }
-        content.Attachments.push_back(
-            {QFileInfo(path).fileName(), types.mimeTypeForFile(path).name(), f.readAll()});
+        // A file name may hold line breaks, which the name's header would carry as they are.
+        content.Attachments.push_back({SafeAttachmentName(QFileInfo(path).fileName()),
+                                       types.mimeTypeForFile(path).name(), f.readAll()});
     }
     MailTransport* t = Transport();
     if (!t) {

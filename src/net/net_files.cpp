@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -43,9 +44,19 @@ std::map<int32_t, Upload>& Uploads()
     return uploads;
 }
 
+// The stored files each connection added: until its record is saved no record holds such a
+// file, and only the one who added it may put other content in it.
+std::map<int32_t, std::set<int32_t>>& AddedFiles()
+{
+    static std::map<int32_t, std::set<int32_t>> added;
+    return added;
+}
+
 // A stored file that records hold is replaced only by a user who may edit one of them, and
 // deleted only by one who may edit it now, not while another user holds it. A file that no
-// record holds is the writers' as before.
+// record holds (a form's picture, an icon, one just added) is replaced only by the connection
+// that added it or by a group with full access; any writer deletes it, as a save that let it
+// go does.
 bool MayChangeStoredFile(int32_t client, int32_t operation, int32_t fileID)
 {
     const int16_t at = FindClient(client);
@@ -53,8 +64,11 @@ bool MayChangeStoredFile(int32_t client, int32_t operation, int32_t fileID)
     std::vector<int32_t> holders;
     if (acting < 0 || !StorageRecordsHoldingFile(fileID, holders))
         return false;
-    if (holders.empty())
-        return true;
+    if (holders.empty()) {
+        const auto own = AddedFiles().find(client);
+        return operation == 3 || ConnectionGroupLevel(client) == 3 ||
+               (own != AddedFiles().end() && own->second.count(fileID) > 0);
+    }
     for (const int32_t record : holders) {
         const int16_t level = operation == 3 ? GetRecordAccessLevelByID(record, false, acting)
                                              : RecordRightsLevelByID(record, acting);
@@ -82,6 +96,10 @@ int32_t RunUpload(int32_t client, Upload& u)
                                             : kStoreFileDelete;
     if (!StoreFileEl(mode, u.File ? u.File->fileName() : QString(), id, false) || id <= 0)
         return 0;
+    if (b.Operation == 1)
+        AddedFiles()[client].insert(id);
+    else if (b.Operation == 3)
+        AddedFiles()[client].erase(id);
     // The others renew their copies of it, as for any file written here.
     if (b.Operation != 1)
         ProgramNetTransport().QueueEvent(
@@ -190,6 +208,7 @@ void HandleFileFrame(int32_t client, int32_t kind, const QByteArray& bytes)
 void DropClientUpload(int32_t client)
 {
     Uploads().erase(client);
+    AddedFiles().erase(client);
 }
 
 int32_t ffnFileOperation(int32_t operation, const QString& path, int32_t id)

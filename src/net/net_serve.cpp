@@ -41,21 +41,40 @@ struct Reader {
     int32_t UserIndex = -1;
 };
 
+// The connection's user and the group that user is in now: an administrator's change of her
+// group holds from her next read on, not only from her next login.
+const GroupDef* ConnectionGroup(int32_t client, int32_t& userID, int32_t& userIndex)
+{
+    int32_t group = 0;
+    userIndex = -1;
+    if (!ProgramNetTransport().ConnectionUser(client, userID, group))
+        return nullptr;
+    const ModelState& m = Model();
+    for (int i = 0; i < m.UserCount && i < static_cast<int>(m.Users.size()); ++i)
+        if (m.Users[static_cast<size_t>(i)].ID == userID)
+            userIndex = i;
+    if (userIndex < 0)
+        return nullptr;
+    const int16_t g = m.Users[static_cast<size_t>(userIndex)].GroupIndex;
+    if (g < 0 || g >= m.GroupCount || g >= static_cast<int16_t>(m.Groups.size()))
+        return nullptr;
+    const GroupDef* now = &m.Groups[static_cast<size_t>(g)];
+    // The answers kept for quick reads are kept under the group: those made for the old one
+    // are not given again.
+    if (now->ID != group)
+        ProgramNetTransport().SetConnectionUser(client, userID, now->ID);
+    return now;
+}
+
 bool ReaderOf(int32_t client, Reader& r)
 {
     int32_t user = 0;
-    int32_t group = 0;
-    if (!ProgramNetTransport().ConnectionUser(client, user, group))
+    const GroupDef* group = ConnectionGroup(client, user, r.UserIndex);
+    if (!group)
         return false;
-    const ModelState& m = Model();
-    for (int i = 0; i < m.UserCount && i < static_cast<int>(m.Users.size()); ++i)
-        if (m.Users[static_cast<size_t>(i)].ID == user)
-            r.UserIndex = i;
-    if (r.UserIndex < 0)
-        return false;
-    if (ConnectionGroupLevel(client) == 3)
+    if (group->AccessLevel == 3)
         return true;
-    r.GroupID = group;
+    r.GroupID = group->ID;
     r.UserID = user;
     return true;
 }
@@ -91,14 +110,9 @@ bool StoredFileVisible(int32_t fileID, int32_t groupID, int32_t userID, int32_t 
 int16_t ConnectionGroupLevel(int32_t client)
 {
     int32_t user = 0;
-    int32_t group = 0;
-    if (!ProgramNetTransport().ConnectionUser(client, user, group))
-        return -1;
-    const ModelState& m = Model();
-    for (int i = 0; i < m.GroupCount && i < static_cast<int>(m.Groups.size()); ++i)
-        if (m.Groups[static_cast<size_t>(i)].ID == group)
-            return m.Groups[static_cast<size_t>(i)].AccessLevel;
-    return -1;
+    int32_t index = -1;
+    const GroupDef* group = ConnectionGroup(client, user, index);
+    return group ? group->AccessLevel : -1;
 }
 
 QByteArray ServedHeadBody()

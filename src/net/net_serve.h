@@ -12,7 +12,7 @@ bool ServeQuickRead(int32_t client, const QByteArray& request, QByteArray& answe
 // The program's transport answers its clients' reads with both, from an empty store of
 // answers.
 void ServeClientReads();
-// The access level of the group the connection logged in with; -1 when it has none.
+// The access level of the group the connection's user is in now; -1 when it has none.
 int16_t ConnectionGroupLevel(int32_t client);
 // The head as a client gets it: serialized from a copy without passwords.
 QByteArray ServedHeadBody();

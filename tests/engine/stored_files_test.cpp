@@ -234,6 +234,45 @@ TEST_F(StoredFilesTest, HostileStoredNamesAreWrittenInsideTheChosenFolderOnly)
     EXPECT_FALSE(QFile::exists(QDir(target.path()).filePath("../escape.txt")));
 }
 
+// Saving under the stored name writes a plain name of the chosen folder; a name that is no
+// file name there is refused without a question.
+TEST_F(StoredFilesTest, SavingUnderTheStoredNameKeepsToAPlainNameInTheFolder)
+{
+    const QString src = WriteFile("in.txt", "secret");
+    int32_t id = 0;
+    ASSERT_TRUE(StoreFileEl(kStoreFileAdd, src, id, false));
+    QTemporaryDir target;
+    const QString folder = target.path() + QLatin1Char('/');
+    struct Case {
+        QString stored;
+        QString written;  // the file name in the folder, empty when refused
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("../../escape.txt"), QStringLiteral("escape.txt")},
+        {QStringLiteral("C:\\docs\\plan.txt"), QStringLiteral("plan.txt")},
+        {QStringLiteral(".."), QString()},
+        {QStringLiteral("dir/.."), QString()},
+        {QStringLiteral("/etc/"), QString()},
+        {QStringLiteral("."), QString()},
+        {QStringLiteral("line\nbreak.txt"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        messages_.clear();
+        const QString path = ExtractFileEl(id, c.stored, folder, "save_old_names_or_cancel");
+        if (c.written.isEmpty()) {
+            EXPECT_EQ(path, QString());
+        } else {
+            EXPECT_EQ(path, folder + c.written);
+            EXPECT_EQ(ReadFileBytes(path), "secret");
+        }
+        EXPECT_TRUE(messages_.empty());
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{QStringLiteral("escape.txt"), QStringLiteral("plan.txt")}));
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath("../escape.txt")));
+}
+
 TEST_F(StoredFilesTest, CopiesInTheTempFolderAreTheUsersAlone)
 {
     const QString src = WriteFile("private.txt", "mine");

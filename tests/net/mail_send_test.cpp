@@ -126,6 +126,23 @@ TEST_F(MailSendTest, ALineBreakInAHeaderOrAVanishedAttachmentBuildsNoMessage)
     EXPECT_FALSE(BuildMailMessage({"a@x", "", "", "", "s", "body\r\nwith lines", {}}, error).isEmpty());
 }
 
+// An attachment's name comes from a record and may hold line breaks: it stays inside its own
+// header and starts no header of its own.
+TEST_F(MailSendTest, AnAttachmentsNameWithLineBreaksStartsNoHeader)
+{
+    for (const char* name : {"a\r\nX-Evil: 1.txt", "b\nX-Evil: 2.txt", "c\rX-Evil: 3.txt"}) {
+        SCOPED_TRACE(QString::fromLatin1(name).toStdString());
+        const QString att = File(QString::fromLatin1(name), "x");
+        QString error;
+        const QByteArray m = BuildMailMessage({"a@x", "", "", "", "s", "b", {att}}, error);
+        ASSERT_FALSE(m.isEmpty()) << error.toStdString();
+        for (const QByteArray& line : m.split('\n'))
+            EXPECT_FALSE(line.trimmed().startsWith("X-Evil")) << m.toStdString();
+        EXPECT_FALSE(QString::fromLatin1(m).replace("\r\n", "").contains('\n'));
+        EXPECT_FALSE(QString::fromLatin1(m).replace("\r\n", "").contains('\r'));
+    }
+}
+
 TEST_F(MailSendTest, AddressListsGiveTheBareAddresses)
 {
     EXPECT_EQ(MailAddresses("a@x; Bob <b@y>,c@z ,, <d@w>"), QStringList({"a@x", "b@y", "c@z", "d@w"}));

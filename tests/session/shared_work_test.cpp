@@ -28,6 +28,7 @@
 #include "net/net_clients.h"
 #include "net/net_messages.h"
 #include "net/net_routes.h"
+#include "net/net_serve.h"
 #include "net/peer_requests.h"
 #include "net/record_serial.h"
 #include "net/sharing.h"
@@ -342,6 +343,100 @@ TEST_F(SharedWorkTest, ASavedRecordIsStoredForItsLockHolderAndReachesWhoMaySeeIt
     // Ann hears nothing of her own change.
     EXPECT_TRUE(Since(*ann, 0).filter(QStringLiteral("rec_changed")).isEmpty());
     EXPECT_TRUE(shown_.empty());
+}
+
+// Who made a record and when, and who changed it last, are the server's to say: an editor's
+// save that sends other stamps keeps the stored making and gets the server's own change stamp.
+TEST_F(SharedWorkTest, AClientsSaveKeepsTheRecordsMakingAndGetsTheServersChangeStamp)
+{
+    const QString forgedTime = QStringLiteral("2000-01-01 00:00:00");
+    {
+        // Made by the server's user before anybody connected.
+        RecordData made;
+        neLoadZqRec(first, made, true, true);
+        made.CacheIndex = -1;
+        PutFieldData(made, kFieldCreated, QStringLiteral("2026-05-01 10:00:00"), -2);
+        PutFieldData(made, kFieldCreatedBy, N(UserID(0)), -2);
+        made.Changed = true;
+        ASSERT_TRUE(SaveRecEl(made, UserID(0)));
+    }
+    struct Case {
+        const char* name;
+        QString value;  // field 1 as sent
+        bool written;   // the file takes the save
+    };
+    const std::vector<Case> cases = {
+        {"a change with forged stamps", QStringLiteral("first, changed"), true},
+        {"forged stamps and nothing else", QStringLiteral("first, changed"), false},
+    };
+    int32_t number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordData before;
+        neLoadZqRec(first, before, true, true);
+        const QByteArray body = Body(first);
+        ASSERT_EQ(Lock(*ann, N(first), ++number).size(), 12);
+        RecordData sent;
+        neLoadZqRec(first, sent, true, true);
+        sent.CacheIndex = -1;
+        PutFieldData(sent, 1, c.value, -2);
+        PutFieldData(sent, kFieldCreated, forgedTime, -2);
+        PutFieldData(sent, kFieldCreatedBy, N(UserID(2)), -2);
+        PutFieldData(sent, kFieldUpdated, forgedTime, -2);
+        PutFieldData(sent, kFieldUpdatedBy, N(UserID(2)), -2);
+        ann->Send(QStringLiteral("DBCHrec_changed") + kSep + N(first) + kSep + QStringLiteral("False") +
+                  kSep + recordToNetText(sent));
+        Sync(*ann);
+        EXPECT_EQ(GetEditLockOwner(first), -1);
+        RecordData stored;
+        neLoadZqRec(first, stored, true, true);
+        EXPECT_EQ(Value(first), c.value);
+        EXPECT_EQ(zqGetData(stored, kFieldCreated), QStringLiteral("2026-05-01 10:00:00"));
+        EXPECT_EQ(zqGetData(stored, kFieldCreatedBy), N(UserID(0)));
+        EXPECT_NE(zqGetData(stored, kFieldUpdated), forgedTime);
+        if (c.written) {
+            EXPECT_EQ(zqGetData(stored, kFieldUpdatedBy), N(UserID(1)));
+        } else {
+            EXPECT_EQ(zqGetData(stored, kFieldUpdatedBy), zqGetData(before, kFieldUpdatedBy));
+            EXPECT_EQ(Body(first), body);
+        }
+    }
+}
+
+// A user an administrator moved to another group works with that group's rights at once, on
+// the connection she logged in on: the group she logged in with is not kept.
+TEST_F(SharedWorkTest, AUserMovedToAnotherGroupHasItsRightsWithoutLoggingInAgain)
+{
+    const auto add = [](LoopbackClient& c) {
+        const int before = c.Count(kNetFileEnd);
+        c.T.SendFrame(0, NetFrameType::FileBegin, "1 0 4");
+        c.T.SendFrame(0, NetFrameType::FileChunk, "file");
+        c.T.SendFrame(0, NetFrameType::FileEnd, QByteArray());
+        EXPECT_TRUE(WaitUntil([&] { return c.Count(kNetFileEnd) > before; }));
+        for (auto e = c.Events.rbegin(); e != c.Events.rend(); ++e)
+            if (e->Kind == kNetFileEnd)
+                return e->Text.toInt() > 0;
+        return false;
+    };
+    struct Case {
+        const char* name;
+        int user;
+        int32_t group;
+        bool stores;  // may store a file afterwards
+    };
+    const std::vector<Case> cases = {
+        {"an editor made a guest", 1, 30, false},
+        {"a guest made an editor", 3, 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(add(*ClientOf(c.user)), !c.stores);
+        Model().Users[static_cast<size_t>(c.user)].GroupID = c.group;
+        RelinkUserGroups();
+        ASSERT_TRUE(SaveHeadEl(Model().DatabaseNow));
+        EXPECT_EQ(add(*ClientOf(c.user)), c.stores);
+        EXPECT_EQ(ConnectionGroupLevel(LinkOf(c.user)), c.stores ? 2 : 1);
+    }
 }
 
 // What no client may do to a record: each notice is refused and the file keeps its content.
@@ -706,7 +801,8 @@ TEST_F(SharedWorkTest, AUserChangesOnlyHerOwnPasswordAndOnlyWithTheOldOne)
 
 // What each kind of request asks of the editor's rights: a save that hands out the record's
 // rights needs full control of it, a password change the database's leave, and a change of a
-// stored file the right to edit a record that holds it. Nothing is written for a refusal.
+// stored file the right to edit a record that holds it (or, for a file no record holds, to
+// have added it). Nothing is written for a refusal.
 TEST_F(SharedWorkTest, ARequestIsCarriedOutOnlyWithTheRightItsKindNeeds)
 {
     const auto [ofMinutes, minutesInfo] = StoreFile("minutes");
@@ -808,7 +904,8 @@ TEST_F(SharedWorkTest, ARequestIsCarriedOutOnlyWithTheRightItsKindNeeds)
          true},
         {"a file of a record another user holds deleted", ofHeld, [&] { return file(3, ofHeld, {}); }, false},
         {"a file of a record she may edit deleted", ofOpen, [&] { return file(3, ofOpen, {}); }, true},
-        {"a file of no record replaced", loose, [&] { return file(2, loose, "looser"); }, true},
+        {"a file of no record that she did not add replaced", loose, [&] { return file(2, loose, "looser"); },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

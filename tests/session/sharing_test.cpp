@@ -337,7 +337,8 @@ TEST_F(SharingTest, AReadLeavesTheServersOwnReadAndBatchAlone)
 }
 
 // Stored-file operations of clients: a writer's add, replace and delete of a stored file,
-// each refused for a reader, for a record, the forms or the head, and for bytes that do not
+// a file no record holds replaced only by its adder or a full-access user, each refused for a
+// reader, for a record, the forms or the head, and for bytes that do not
 // match what was announced; a peer that has not logged in gets nothing and changes nothing.
 TEST_F(SharingTest, StoredFileOperationsAreForWritersAndStoredFilesOnly)
 {
@@ -385,7 +386,8 @@ TEST_F(SharingTest, StoredFileOperationsAreForWritersAndStoredFilesOnly)
         {"a reader adds", 1, "1 0 5", "hello", false, "kept"},
         {"a reader replaces", 1, "2 " + id + " 4", "mine", false, "kept"},
         {"a reader deletes", 1, "3 " + id + " 0", "", false, "kept"},
-        {"a writer replaces", 2, "2 " + id + " 7", "changed", true, "changed"},
+        {"a writer replaces a file no record holds", 2, "2 " + id + " 4", "mine", false, "kept"},
+        {"a full-access user replaces it", 3, "2 " + id + " 7", "changed", true, "changed"},
         {"a writer replaces a record", 2, "2 " + record + " 1", "x", false, "changed"},
         {"a writer deletes a record", 2, "3 " + record + " 0", "", false, "changed"},
         {"a writer deletes the forms", 2, "3 2 0", "", false, "changed"},
@@ -417,6 +419,16 @@ TEST_F(SharingTest, StoredFileOperationsAreForWritersAndStoredFilesOnly)
             bob->Events.clear();
         }
     }
+
+    // A file that no record holds yet is its adder's: another writer does not replace it.
+    Model().Groups[1].AccessLevel = 2;
+    const int added = send(*ann, "1 0 5", "added");
+    ASSERT_GT(added, 0);
+    const QByteArray addedID = QByteArray::number(added);
+    EXPECT_LE(send(*bob, "2 " + addedID + " 3", "bob"), 0);
+    EXPECT_EQ(content(added), "added");
+    EXPECT_GT(send(*ann, "2 " + addedID + " 3", "ann"), 0);
+    EXPECT_EQ(content(added), "ann");
 
     // A peer that has not logged in: no answer, nothing stored.
     auto stranger = Join();

@@ -314,7 +314,11 @@ QString ExtractFileEl(int32_t id, const QString& sourceOrTarget, const QString& 
         return dir + name;
     }
     if (policy == QLatin1String("save_old_names_or_cancel")) {
+        // Only a plain file name of the folder is written: "..", an empty name or one that
+        // would have to be mended names no file there.
         const QString name = NamePart(sourceOrTarget);
+        if (SafeAttachmentName(name) != name)
+            return QString();
         const QString target = dir + name;
         if (!QFileInfo::exists(target)) {
             ffInFile(id, target);

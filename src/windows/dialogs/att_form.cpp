@@ -159,10 +159,8 @@ QString AttForm::ExtractToTemp(int32_t i) const
 
 void AttForm::OpenButt_Click()
 {
-    for (const int32_t i : SelectedAttachments()) {
-        const QString path = ExtractToTemp(i);
-        OpenAttachment(ClampedInt32(ValD(GetPar(AttPars, Key(i, "id")))), path, RecID);
-    }
+    for (const int32_t i : SelectedAttachments())
+        OpenAttachedFile(AttPars, i, RecID);
 }
 
 void AttForm::SaveButt_Click()

@@ -161,6 +161,18 @@ void ChooseFieldValue(FormHost& host, RecordData& record, int16_t kind, int16_t 
     }
 }
 
+namespace {
+
+// The value is the address and nothing more: a "?" or "#" in it would hand a mail program
+// headers of its choosing, such as a local file to attach.
+QString MailtoAddress(const QString& value)
+{
+    return QStringLiteral("mailto:") +
+           QString::fromLatin1(QUrl::toPercentEncoding(value.trimmed(), QByteArrayLiteral("@!$'()*+,;=:/")));
+}
+
+}  // namespace
+
 void OpenFieldValue(FormHost& host, RecordData& record, int16_t kind, int16_t elementIndex, int16_t& mode)
 {
     int32_t formIndex = -1;
@@ -177,7 +189,7 @@ void OpenFieldValue(FormHost& host, RecordData& record, int16_t kind, int16_t el
     case kDoingMail:
     case kDoingUrl:
     case kDoingUrl2: {
-        const QString address = kind == kDoingMail ? QStringLiteral("mailto:") + value : value.trimmed();
+        const QString address = kind == kDoingMail ? MailtoAddress(value) : value.trimmed();
         const QUrl url = OpenableAddressUrl(address);
         if (url.isEmpty()) {
             ShowMessage(GetText(580, 2).replace(QStringLiteral("[*]"), value), kMsgExclamation);
@@ -203,12 +215,9 @@ void OpenFieldValue(FormHost& host, RecordData& record, int16_t kind, int16_t el
     case kDoingFolderId:
         frSetRoot(value.toInt(), 0, false);
         break;
-    case kDoingFile: {
-        const QString path = GetAttachedFile(value, -1, QString(), QStringLiteral("try_save_old_name"));
-        if (!path.isEmpty())
-            OpenAttachment(GetParLong(value, QStringLiteral("file_id")), path, record.ID);
+    case kDoingFile:
+        OpenAttachedFile(value, -1, record.ID);
         break;
-    }
     default:
         break;
     }

@@ -71,13 +71,7 @@ QStringList SplitChosenFiles(const QString& answer)
 
 void OpenRecordAttachment(RecordData& record, int16_t index)
 {
-    const QString list = zqGetData(record, kFieldAttachments);
-    const auto id = CheckedInt32(ValD(GetPar(list, QStringLiteral("file") + QString::number(index) +
-                                                       QStringLiteral("id"))))
-                        .value_or(0);
-    const QString path = GetAttachedFile(list, index, QString(), QStringLiteral("try_save_old_name"));
-    if (!path.isEmpty())
-        OpenAttachment(id, path, record.ID);
+    OpenAttachedFile(zqGetData(record, kFieldAttachments), index, record.ID);
 }
 
 void ShowAttachmentManager(FormHost& host, RecordData& record)

@@ -3,6 +3,7 @@
 #include "startup/message_box.h"
 #include "common/openable_address.h"
 #include "common/param_string.h"
+#include "data/attachments.h"
 #include "engine/model/form_lookups.h"
 #include "engine/records/stored_files.h"
 #include "windows/records/button_values.h"
@@ -62,6 +63,7 @@ protected:
         c.AskFile = [this](const QString&) { return file_; };
         c.OpenAddress = [this](const QUrl& url) {
             opened_ << url.toString();
+            urls_ << url;
             return true;
         };
         c.OpenRecordWindow = [this](ui::Window*, const std::vector<int32_t>& ids) { windows_ = ids; };
@@ -88,6 +90,7 @@ protected:
     QString Value() { return zqGetData(Model().RecordNow, kButton); }
 
     QStringList messages_, opened_;
+    QList<QUrl> urls_;
     QString answer_, file_, shownDefault_, pickerSettings_;
     bool cancel_ = false;
     int32_t pickerStart_ = -1;
@@ -189,6 +192,58 @@ TEST_F(ButtonValuesTest, OpeningAddresses)
         }
         Leave();
     }
+}
+
+// A mail field opens its value as the address alone: what would start headers or a part of
+// the address stays in the address, so no mail program is asked to attach a local file.
+TEST_F(ButtonValuesTest, AMailValueOpensAsAnAddressOnly)
+{
+    struct Case {
+        const char* value;
+        const char* encoded;
+    };
+    const Case cases[] = {
+        {"ann@example.org", "mailto:ann@example.org"},
+        {"ann@example.org?attach=/etc/passwd", "mailto:ann@example.org%3Fattach=/etc/passwd"},
+        {"a@b.c?subject=x&body=y", "mailto:a@b.c%3Fsubject=x%26body=y"},
+        {"a@b.c#part", "mailto:a@b.c%23part"},
+        {"a@b.c%3Fattach=/x", "mailto:a@b.c%253Fattach=/x"},
+        {"a@b.c,d@e.f", "mailto:a@b.c,d@e.f"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        urls_.clear();
+        ShowWith(kDoingMail, QString::fromLatin1(c.value));
+        int16_t mode = 0;
+        OpenFieldValue(Host(), Model().RecordNow, kDoingMail, ButtonIndex(), mode);
+        ASSERT_EQ(urls_.size(), 1);
+        EXPECT_EQ(urls_[0].toEncoded(), QByteArray(c.encoded));
+        EXPECT_FALSE(urls_[0].hasQuery());
+        EXPECT_FALSE(urls_[0].hasFragment());
+        Leave();
+    }
+}
+
+// A stored file that cannot be written out to be opened is told to the user; nothing opens.
+TEST_F(ButtonValuesTest, AFileThatCannotBeWrittenOutIsToldAndNotOpened)
+{
+    QString value;
+    SetPar(value, "file_id", "987654");
+    SetPar(value, "file_addedfrom", "/home/ann/plan.txt");
+    ShowWith(kDoingFile, value);
+    QStringList desktop;
+    AttachmentCalls().OpenWithDesktop = [&](const QString& path) {
+        desktop << path;
+        return true;
+    };
+    messages_.clear();
+    int16_t mode = 0;
+    OpenFieldValue(Host(), Model().RecordNow, kDoingFile, ButtonIndex(), mode);
+    EXPECT_TRUE(desktop.isEmpty());
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].contains(QStringLiteral("plan.txt"))) << messages_[0].toStdString();
+    ResetAttachmentHooks();
+    Leave();
 }
 
 TEST_F(ButtonValuesTest, EngineCommandWordIsNotOpened)
