@@ -8,6 +8,7 @@
 #include "engine/model/head_element.h"
 #include "engine/model/model_types.h"
 #include "engine/users/password_hash.h"
+#include "engine/users/users_login.h"
 #include "net/net_dispatch.h"
 #include "net/net_files.h"
 #include "net/net_messages.h"
@@ -285,6 +286,18 @@ void ApplyNetTimeLimits()
 int NetLoginDelayMs(int failures)
 {
     return failures < 1 ? 0 : NetLoginDelayUnitMs() << std::min(failures - 1, 3);
+}
+
+void RelinkClientUsers()
+{
+    ClientTableState& t = NetClients();
+    for (int16_t i = 0; i < t.ClientCount && i < static_cast<int16_t>(t.Clients.size()); ++i) {
+        ClientInfo& c = t.Clients[static_cast<size_t>(i)];
+        int32_t user = 0;
+        int32_t group = 0;
+        if (c.UserIndex >= 0 && ProgramNetTransport().ConnectionUser(c.ID, user, group))
+            c.UserIndex = FindUserIndex(user);
+    }
 }
 
 int16_t FindClient(int32_t id)

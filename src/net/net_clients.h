@@ -29,6 +29,9 @@ void ResetNetClients();
 void LoginNetClient(int16_t index, const QString& userName, const QString& password);
 // Frees the record locks of the client's user, telling the other clients.
 void ReleaseClientLocks(int32_t id);
+// After entries of the users table moved: each client's user is found again by the ID its
+// connection logged in with, so that it goes on acting for that user and no other.
+void RelinkClientUsers();
 
 // Failed logins are also counted per address and per account, across connections, in
 // memory: a login of an address or for an account that failed n times is looked at only

@@ -128,10 +128,14 @@ TEST_F(DatabaseUsersTest, EveryDeleteRefusal)
         {"the first user", true, 0, DeleteRefusal::FirstEntry},
         {"the logged-in user", true, 2, DeleteRefusal::LoggedIn},
         {"another user", true, 1, DeleteRefusal::None},
+        {"a user logged in over the network", true, 3, DeleteRefusal::Online},
         {"the system group", false, 0, DeleteRefusal::FirstEntry},
         {"a group with users", false, 1, DeleteRefusal::HasUsers},
         {"an empty group", false, empty, DeleteRefusal::None},
     };
+    const int16_t online = AddNewUser(1);
+    ASSERT_EQ(online, 3);
+    Model().Users[3].LoggedIn = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.user ? UserDeleteRefusal(c.index) : GroupDeleteRefusal(c.index), c.refusal);

@@ -613,6 +613,9 @@ void DBProps::DeleteShown()
         case DeleteRefusal::LoggedIn:
             ShowMessage(ReplaceStar(GetText(2454, 4), login), kMsgInformation, QString());
             return;
+        case DeleteRefusal::Online:
+            ShowMessage(ReplaceStar(GetText(2454, 5), login), kMsgInformation, QString());
+            return;
         default:
             break;
         }

@@ -5,6 +5,7 @@
 #include "engine/model/head_element.h"
 #include "engine/model/model_types.h"
 #include "engine/users/users_login.h"
+#include "net/net_clients.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 
@@ -145,6 +146,9 @@ DeleteRefusal UserDeleteRefusal(int16_t index)
         return DeleteRefusal::FirstEntry;
     if (index == Model().UserIndexNow)
         return DeleteRefusal::LoggedIn;
+    // A client works as this user now: its connection would be left acting for nobody known.
+    if (index < UserCount() && Model().Users[static_cast<size_t>(index)].LoggedIn)
+        return DeleteRefusal::Online;
     return DeleteRefusal::None;
 }
 
@@ -162,6 +166,7 @@ DeleteRefusal GroupDeleteRefusal(int16_t index)
 void RemoveUserAt(int16_t index)
 {
     RemoveAt(Model().Users, Model().UserCount, UserCount(), index);
+    RelinkClientUsers();
 }
 
 void RemoveGroupAt(int16_t index)

@@ -17,7 +17,7 @@ int16_t AddNewUser(int16_t groupIndex);
 int16_t AddNewGroup();
 
 // Why an entry may not go; None when it may.
-enum class DeleteRefusal { None, FirstEntry, LoggedIn, HasUsers };
+enum class DeleteRefusal { None, FirstEntry, LoggedIn, Online, HasUsers };
 DeleteRefusal UserDeleteRefusal(int16_t index);
 DeleteRefusal GroupDeleteRefusal(int16_t index);
 // Removes the entry (later ones move down) and finds the logged-in user's and group's
