@@ -6,6 +6,7 @@
 #include "data/folder_commands.h"
 #include "data/folder_moves.h"
 #include "data/new_records.h"
+#include "data/attachments.h"
 #include "data/record_operations.h"
 #include "engine/model/root_element.h"
 #include "engine/model/toolbar_def.h"
@@ -33,6 +34,7 @@
 #include "platform/storage/storage_library.h"
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"
+#include "startup/file_paths.h"
 #include "startup/globals.h"
 #include "startup/main_window_calls.h"
 #include "startup/message_box.h"
@@ -41,6 +43,7 @@
 #include "startup/text_table.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <set>
 
@@ -525,54 +528,85 @@ QString AttachmentKey(int32_t i)
     return QStringLiteral("file") + QString::number(i) + QStringLiteral("id");
 }
 
-// While the source is in: each stored file of the record copied to the temp folder.
+// While the source is in: each stored file of the record copied to the temp folder. A copy
+// that fails leaves no temp file, not even one an earlier import left under the same name.
 void CopyOutStoredFiles(const RecordData& record)
 {
+    const auto copyOut = [](int32_t id, const QString& temp) {
+        QFile::remove(temp);
+        if (!ffInFile(id, temp))
+            QFile::remove(temp);
+    };
     for (int32_t f = 0; f < record.FieldCount; ++f) {
         const QString value = record.ValueOf(static_cast<size_t>(f));
         if (record.FieldIDs[static_cast<size_t>(f)] == kFieldAttachments) {
             const int32_t n = GetParLong(value, QStringLiteral("filen"));
             for (int32_t i = 0; i < n; ++i) {
                 const int32_t id = GetParLong(value, AttachmentKey(i));
-                ffInFile(id, AttachmentTemp(id, i));
+                copyOut(id, AttachmentTemp(id, i));
             }
         } else if (IsFileRecord(value)) {
             const int32_t id = GetParLong(value, QStringLiteral("file_id"));
-            ffInFile(id, StoredFileTemp(id));
+            copyOut(id, StoredFileTemp(id));
         }
     }
 }
 
-// After the switch back: the temp copies stored here, the values pointing at the new files.
-// The temp files go once stored.
-void StoreInStoredFiles(RecordData& record)
+// Stores the temp copy here; the new ID, or 0 when there is no copy or it cannot be stored.
+int32_t StoreTempCopy(const QString& temp)
 {
+    int32_t stored = 0;
+    if (!QFileInfo(temp).isFile() || !ffOutFile(stored, temp))
+        stored = 0;
+    QFile::remove(temp);
+    return stored;
+}
+
+// After the switch back: the temp copies stored here, the values pointing at the new files.
+// A file that did not come over is left out of the record, since the source's file ID names
+// another file here or none; its name goes to notCopied.
+void StoreInStoredFiles(RecordData& record, QStringList& notCopied)
+{
+    std::vector<int32_t> emptied;
     for (int32_t f = 0; f < record.FieldCount; ++f) {
         QString& value = record.ValueRef(static_cast<size_t>(f));
         if (record.FieldIDs[static_cast<size_t>(f)] == kFieldAttachments) {
             const int32_t n = GetParLong(value, QStringLiteral("filen"));
+            std::vector<int32_t> lost;
             for (int32_t i = 0; i < n; ++i) {
                 const int32_t id = GetParLong(value, AttachmentKey(i));
-                const QString temp = AttachmentTemp(id, i);
-                int32_t stored = 0;
-                if (ffOutFile(stored, temp))
+                const int32_t stored = StoreTempCopy(AttachmentTemp(id, i));
+                if (stored > 0) {
                     SetPar(value, AttachmentKey(i), QString::number(stored));
-                QFile::remove(temp);
+                } else {
+                    lost.push_back(i);
+                    notCopied << GetFileName(GetPar(value, QStringLiteral("file") + QString::number(i) +
+                                                               QStringLiteral("addedfrom")));
+                }
             }
+            // The IDs taken out are the source's: nothing here is deleted for them.
+            if (!lost.empty())
+                attRemoveEntries(value, lost);
         } else if (IsFileRecord(value)) {
-            const QString temp = StoredFileTemp(GetParLong(value, QStringLiteral("file_id")));
-            int32_t stored = 0;
-            if (ffOutFile(stored, temp))
+            const int32_t stored =
+                StoreTempCopy(StoredFileTemp(GetParLong(value, QStringLiteral("file_id"))));
+            if (stored > 0) {
                 SetPar(value, QStringLiteral("file_id"), QString::number(stored));
-            QFile::remove(temp);
+            } else {
+                emptied.push_back(record.FieldIDs[static_cast<size_t>(f)]);
+                notCopied << GetFileName(GetPar(value, QStringLiteral("file_addedfrom")));
+            }
         }
     }
+    for (const int32_t field : emptied)
+        RemoveFieldData(record, field);
 }
 
 struct RecordImportCounts {
     int32_t Created = 0;
     int32_t Overwritten = 0;
-    int32_t Skipped = 0;  // target records of another form
+    int32_t Skipped = 0;    // target records of another form
+    QStringList NotCopied;  // names of stored files that did not come over
 };
 
 void RecordProgress(double percent)
@@ -593,6 +627,15 @@ void ShowRecordImportEnd(const RecordImportCounts& n)
         text = GetText(2885, 2);
     if (n.Skipped > 0)
         text += QStringLiteral("\r\n") + ReplaceStar(GetText(2885, 5), QString::number(n.Skipped));
+    if (!n.NotCopied.isEmpty()) {
+        // A long list would push the message off the screen.
+        constexpr int kNamesShown = 20;
+        QString names = n.NotCopied.mid(0, kNamesShown).join(QStringLiteral(", "));
+        if (n.NotCopied.size() > kNamesShown)
+            names += QStringLiteral(", ...");
+        text += QStringLiteral("\r\n") + ReplaceStar(GetText(2885, 6), QString::number(n.NotCopied.size()))
+                                             .replace(QStringLiteral("[*2]"), names);
+    }
     ShowMessage(text, kMsgInformation);
 }
 
@@ -782,10 +825,12 @@ void ImportRecords(const QString& sourcePath, const QString& mode)
         target.FieldIDs = from.FieldIDs;
         target.CopyValuesFrom(from);
         target.Changed = true;
-        StoreInStoredFiles(target);
+        QStringList notCopied;
+        StoreInStoredFiles(target, notCopied);
         // The old files go only once the record names the new ones.
         if (!SaveRecEl(target, -1))
             continue;
+        counts.NotCopied += notCopied;
         if (sync) {
             DeleteRecordFiles(old);
             ++counts.Overwritten;

@@ -309,7 +309,12 @@ void SaveTahSpell()
     SpellState& s = State();
     if (!s.Ready)
         return;
-    QSaveFile file(GetDictionaryPath());
+    const QString path = GetDictionaryPath();
+    if (!vb::SaveTargetUsable(path)) {
+        ReportEvent(ReplaceStar(GetText(523, 0), path), QStringLiteral("warning"));
+        return;
+    }
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;
     file.write(s.UserWords.join(QLatin1Char('\n')).toUtf8());

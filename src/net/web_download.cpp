@@ -4,6 +4,8 @@
 #include "platform/vb/module_reset.h"
 #include "startup/event_report.h"
 #include "startup/http_library.h"
+#include "startup/text_table.h"
+#include "common/number_text_helpers.h"
 
 #include "platform/vb/vb_codepage.h"
 #include "platform/vb/vb_fs.h"
@@ -48,6 +50,8 @@ DownloadResult FetchWebFile(const QString& address, const QString& target, const
     const QString fetched = WebFileAddress(address);
     if (fetched.isEmpty())
         return DownloadResult::BadAddress;
+    if (!vb::SaveTargetUsable(target))
+        return DownloadResult::NotWritable;
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return DownloadResult::Failed;
@@ -97,8 +101,11 @@ DownloadResult FetchWebFile(const QString& address, const QString& target, const
 
 bool DownloadWebFile(const QString& address, const QString& target, const DownloadProgress& progress)
 {
-    if (FetchWebFile(address, target, g_state.Limits, progress) == DownloadResult::Ok)
+    const DownloadResult result = FetchWebFile(address, target, g_state.Limits, progress);
+    if (result == DownloadResult::Ok)
         return true;
+    if (result == DownloadResult::NotWritable)
+        ReportEvent(ReplaceStar(GetText(523, 0), target), QStringLiteral("error"));
     ReportEvent(QStringLiteral("Can not load file from URL: ") + address, QStringLiteral("error"));
     return false;
 }

@@ -14,7 +14,8 @@ struct DownloadLimits {
     int64_t MaxBytes = 268435456;
 };
 
-enum class DownloadResult { Ok, BadAddress, Failed, TooLarge, TimedOut, Cancelled };
+// NotWritable: the target is a device, a pipe or a folder, which a download never replaces.
+enum class DownloadResult { Ok, BadAddress, Failed, TooLarge, TimedOut, Cancelled, NotWritable };
 
 // Bytes so far and the announced total (-1 unknown); false cancels the transfer.
 using DownloadProgress = std::function<bool(int64_t received, int64_t total)>;

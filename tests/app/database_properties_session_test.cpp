@@ -393,3 +393,39 @@ TEST_F(DatabasePropertiesSession, TheOptimiserStopsThroughItsButtonAndTheCloseBo
 }
 
 }  // namespace
+
+#include <sys/stat.h>
+
+namespace {
+
+// The user names a pipe (or, as root, a device) as the structure report: she is told it
+// cannot be written, nothing is opened, and the pipe stays a pipe.
+TEST_F(DatabasePropertiesSession, AStructureReportAimedAtAPipeLeavesIt)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    const QString pipe = dir.filePath(QStringLiteral("pipe.html"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QString opened;
+    OpenUrlCall() = [&opened](const QUrl& url) {
+        opened = url.toLocalFile();
+        return true;
+    };
+    FromMenu(1, [&](DBProps& d) {
+        messages.clear();
+        {
+            uitest::FileDialogAnswers files({pipe});
+            uitest::Click(d.StatExportButt);
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].Text, ReplaceStar(GetText(6400, 2), pipe));
+        Picture(d, QStringLiteral("dbprops_structure_report_pipe"));
+        uitest::Click(d.OkButt);
+    });
+    EXPECT_TRUE(opened.isEmpty());
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+}  // namespace

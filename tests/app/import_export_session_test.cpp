@@ -448,3 +448,41 @@ TEST_F(ImportExportSession, AFolderExportedIntoAWorkbookIsInTheFileWhileTheDialo
 }
 
 }  // namespace
+
+namespace {
+
+// A file that breaks off in its last row stops the import with its reason; the user is not
+// told next that the transfer finished, and the folder is as it was.
+TEST_F(ImportExportSession, AStoppedImportSaysWhyAndNotThatItFinished)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ReadDemo();
+    const size_t before = FieldTexts(folderID, fields[0].first).size();
+    const QString csv = dir.filePath(QStringLiteral("broken.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("name,town,extra\nBroken Ann,Leeds,x\n\"Broken Bob,York,y\n");
+    }
+    WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
+        auto& f = static_cast<ImForm&>(w);
+        SetUpImport(f, csv);
+        messages.clear();
+        uitest::Click(f.ImExButt);
+        uitest::Capture(f, QStringLiteral("im_form_import_stopped"));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].Text.startsWith(
+            ReplaceStar(GetText(357, 5), QStringLiteral("broken.csv")).section(QStringLiteral("[*2]"), 0, 0)))
+            << messages[0].Text.toStdString();
+        EXPECT_EQ(f.ImportedCount, 0);
+        messages.clear();
+        uitest::Click(f.CancelButt);
+    });
+    uitest::Click((*MainWindow().mnuIm2)(1));
+    EXPECT_TRUE(messages.empty());
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    EXPECT_EQ(FieldTexts(folderID, fields[0].first).size(), before);
+}
+
+}  // namespace

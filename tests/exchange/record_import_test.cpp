@@ -499,3 +499,61 @@ TEST_F(RecordImportTest, ARecordThatCannotBeMadeEndsTheStepWithAMessage)
 }
 
 }  // namespace
+
+namespace {
+
+// The source's file IDs name other files here: a file that cannot be copied must not leave
+// its record pointing at one of them.
+TEST_F(RecordImportTest, AStoredFileThatCannotBeCopiedIsLeftOutAndNamed)
+{
+    int32_t photo = 0;
+    int32_t firstAttachment = 0;
+    MakeBoth(
+        [&] {
+            SetForm(0, 1, QStringLiteral("People"), kPhotoForm);
+            const int32_t ann = AddRecord(QStringLiteral("Ann"), "ann's photo", true);
+            AddRecord(QStringLiteral("Bob"), "bob's photo", false);
+            RecordData r;
+            neLoadZqRec(ann, r, true, true);
+            photo = GetParLong(zqGetData(r, 2), QStringLiteral("file_id"));
+            QString list = zqGetData(r, kFieldAttachments);
+            firstAttachment = GetParLong(list, QStringLiteral("file0id"));
+            SetPar(list, QStringLiteral("file0addedfrom"), QStringLiteral("/home/ann/notes.txt"));
+            PutFieldData(r, kFieldAttachments, list, -2);
+            r.Changed = true;
+            ASSERT_TRUE(SaveRecEl(r, -1));
+            // Ann's photo and her first attachment are gone from the source file.
+            ASSERT_TRUE(ffDeleteEl(photo));
+            ASSERT_TRUE(ffDeleteEl(firstAttachment));
+        },
+        [this] {
+            SetForm(0, 1, QStringLiteral("People here"), kPhotoForm);
+            for (int i = 0; i < 8; ++i)
+                StoreBytes("a file of this database");
+        });
+    ASSERT_EQ(StoredBytes(photo), QByteArray("a file of this database"));
+    ASSERT_EQ(StoredBytes(firstAttachment), QByteArray("a file of this database"));
+    folders_ = {kSingleRootID, kSingleRootID};
+    messages_.clear();
+    ImportRecords(source_, QStringLiteral("recs"));
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_EQ(messages_[0], ReplaceStar(GetText(2885, 0), QStringLiteral("2")) + QStringLiteral("\r\n") +
+                                ReplaceStar(GetText(2885, 6), QStringLiteral("2"))
+                                    .replace(QStringLiteral("[*2]"), QStringLiteral("notes.txt, in1.dat")))
+        << messages_[0].toStdString();
+    OpenDatabase(target_);
+    const std::vector<RecordData> records = RecordsIn(kSingleRootID);
+    ASSERT_EQ(records.size(), 2u);
+    RecordData ann = records[0];
+    RecordData bob = records[1];
+    EXPECT_EQ(zqGetData(ann, 1), QStringLiteral("Ann"));
+    EXPECT_EQ(zqGetData(ann, 2), QString()) << "the photo that did not come over";
+    const QString list = zqGetData(ann, kFieldAttachments);
+    EXPECT_EQ(GetParLong(list, QStringLiteral("filen")), 1);
+    EXPECT_EQ(StoredBytes(GetParLong(list, QStringLiteral("file0id"))), QByteArray("attachment 1"));
+    EXPECT_EQ(StoredBytes(GetParLong(zqGetData(bob, 2), QStringLiteral("file_id"))),
+              QByteArray("bob's photo"));
+    EXPECT_EQ(ImportTempFiles(), 0);
+}
+
+}  // namespace

@@ -262,3 +262,26 @@ TEST_F(SpellCheckTest, NothingIsSavedBeforeTheFirstCheck)
 }
 
 }  // namespace
+
+#include <sys/stat.h>
+
+namespace {
+
+// The user dictionary made a pipe (or, as root, a device) after the check is left as it is at
+// the end: the save would have put a plain file in its place.
+TEST_F(SpellCheckTest, TheSavedDictionaryNeverReplacesAPipe)
+{
+    Buffer b{QStringLiteral("cat blorp")};
+    answers_ = {QStringLiteral("add\r\nblorp")};
+    Check(b);
+    ASSERT_TRUE(SpellReady());
+    const QString path = GetDictionaryPath();
+    QFile::remove(path);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    SaveTahSpell();
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+}  // namespace

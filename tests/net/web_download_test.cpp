@@ -171,3 +171,21 @@ TEST(WebText, OnlyWebAddressesAreFetchedAndAsWritten)
 }
 
 }  // namespace
+
+#include <sys/stat.h>
+
+namespace {
+
+// A download aimed at a device or a pipe (a pipe here: a device needs root to make) leaves
+// it as it is and is reported as a file that cannot be written.
+TEST_F(WebDownloadTest, ADownloadNeverReplacesAPipe)
+{
+    const QString pipe = dir_.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(FetchWebFile(server_.Url("/file.txt"), pipe, limits_, {}), DownloadResult::NotWritable);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+}  // namespace

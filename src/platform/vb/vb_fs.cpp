@@ -331,10 +331,20 @@ void ResetFsState()
     State() = FsState();
 }
 
+bool SaveTargetUsable(const QString& path)
+{
+    const QFileInfo target(path);
+    return !path.isEmpty() && (!target.exists() || target.isFile());
+}
+
 bool CommitWhole(QSaveFile& file)
 {
     if (!file.isOpen())
         return false;
+    if (!SaveTargetUsable(file.fileName())) {
+        file.cancelWriting();
+        return false;
+    }
     if (!file.flush()) {
         file.cancelWriting();
         return false;
@@ -344,6 +354,8 @@ bool CommitWhole(QSaveFile& file)
 
 bool WriteFileWhole(const QByteArray& bytes, const QString& path)
 {
+    if (!SaveTargetUsable(path))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -22,9 +22,13 @@ constexpr int vbVolume = 8;
 constexpr int vbDirectory = 16;
 constexpr int vbArchive = 32;  // every plain file, as Windows usually reported
 
+// True when a save may put its file at path: nothing there yet, or a plain file (a link
+// followed). A save file would replace a device, a pipe or a folder with a plain file.
+bool SaveTargetUsable(const QString& path);
 // Ends a save file, true when it now holds every byte written to it. Its last bytes are
 // flushed first: the save file takes the place of the old one even when their write failed
-// (a full disk), and it is then given up, so the old file stays.
+// (a full disk), and it is then given up, so the old file stays. A target that is no plain
+// file is left as it is.
 bool CommitWhole(QSaveFile& file);
 // The bytes as the file at path, whole or not at all: a full disk leaves the old file.
 bool WriteFileWhole(const QByteArray& bytes, const QString& path);

@@ -555,13 +555,11 @@ void ImForm::ImEx()
     WaitFrame.ZOrder(0);
     SetEnabled(false);
     ui::DoEvents();
-    if (IsImport)
-        RunImport();
-    else
-        RunExport();
+    const bool finished = IsImport ? RunImport() : RunExport();
     SetEnabled(true);
     WaitFrame.SetVisible(false);
-    if (NoMsgCheck.Value() != ui::vbChecked)
+    // A run that stopped has said so; it did not finish.
+    if (finished && NoMsgCheck.Value() != ui::vbChecked)
         ShowMessage(GetText(342, 1), kMsgInformation);
 }
 
@@ -579,7 +577,7 @@ void ImForm::ShowRunError(const ImExResult& result, int group)
                     kMsgExclamation);
 }
 
-void ImForm::RunImport()
+bool ImForm::RunImport()
 {
     ExternalDbState& ext = ExternalDbConnection();
     // A run waits for the count it sizes the folders by.
@@ -596,9 +594,10 @@ void ImForm::RunImport()
     StartupCalls().ShowProgress(QStringLiteral("200"), QString(), false);
     EngineCalls().frSetRoot(Model().RootNow.ID, 0, false);
     ShowRunError(result, 1);
+    return !result.Stopped;
 }
 
-void ImForm::RunExport()
+bool ImForm::RunExport()
 {
     ExternalDbState& ext = ExternalDbConnection();
     const ImExSetup setup = CurrentSetup();
@@ -618,6 +617,7 @@ void ImForm::RunExport()
         ext.Recordset = ext.Database->OpenTable(setup.Table);
         ext.Connected = ext.Recordset != nullptr;
     }
+    return !result.Stopped;
 }
 
 // ---- Presets ----

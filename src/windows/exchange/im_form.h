@@ -112,8 +112,9 @@ private:
     void ShowFarSide();
     void ShowRowCount();
     bool AskXlsxRewrite();
-    void RunImport();
-    void RunExport();
+    // False when the run stopped early and kept nothing.
+    bool RunImport();
+    bool RunExport();
     void ShowRunError(const ImExResult& result, int group);
 
     QString m_file;  // DBText's Tag: the outside file's full path

@@ -181,3 +181,49 @@ TEST_F(VbFs, ResolvePathMatchesWithoutCase)
     EXPECT_EQ(ResolvePath(PathOf("none/x")), PathOf("none/x"));
     EXPECT_EQ(NativePath("a\\b\\c"), "a/b/c");
 }
+
+#include <QSaveFile>
+
+#include <sys/stat.h>
+
+namespace {
+
+bool IsPipe(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// A save aimed at a device or a pipe (here a pipe: a device cannot be made without root)
+// would put a plain file in its place; it is refused and the target stays what it was.
+TEST_F(VbFs, AWholeSaveNeverReplacesAPipeOrAFolder)
+{
+    const QString pipe = PathOf(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString link = PathOf(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(pipe, link));
+    struct Case {
+        const char* name;
+        bool written;
+    } cases[] = {{"new.txt", true}, {"a.txt", true}, {"pipe", false}, {"link", false}, {"Folder", false}};
+    for (const Case& c : cases) {
+        const QString path = PathOf(QString::fromLatin1(c.name));
+        EXPECT_EQ(WriteFileWhole("saved", path), c.written) << c.name;
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write("saved");
+            EXPECT_EQ(CommitWhole(file), c.written) << c.name;
+        } else {
+            EXPECT_FALSE(c.written) << c.name;
+        }
+        EXPECT_EQ(SaveTargetUsable(path), c.written) << c.name;
+    }
+    EXPECT_TRUE(IsPipe(pipe));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(PathOf(QStringLiteral("Folder"))).isDir());
+    QFile a(PathOf(QStringLiteral("a.txt")));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), QByteArray("saved"));
+}
+
+}  // namespace

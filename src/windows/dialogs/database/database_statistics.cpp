@@ -234,6 +234,8 @@ QString ReportFilePath(const QString& path)
 
 bool WriteStructureReport(const QString& path)
 {
+    if (!vb::SaveTargetUsable(path))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
