@@ -42,6 +42,7 @@ DataFormatState g_formats;
 // Error numbers of a run of ours; the outside layer's pass through.
 constexpr int32_t kImExDenied = 70;
 constexpr int32_t kImExWrite = 3040;
+constexpr int32_t kImExNotANumber = 13;   // a type mismatch
 constexpr int32_t kImExToldAlready = -1;  // the callee showed its own message
 
 constexpr int kMaxCellChars = 32000;
@@ -190,10 +191,14 @@ struct ImportRun {
                 if (!cell || cell->isEmpty())
                     continue;
                 QString value = cell->left(kMaxCellChars);
-                // A text that is no number would be stored as 0; it is skipped, as a failed
-                // conversion is.
-                if (GetFieldDataType(form, field, false) == kTypeNumber && !IsNumberText(value))
+                // A text that is no number ("1,5" written the local way) would be stored as 0
+                // or 1; it is skipped, as a failed conversion is, and named at the end.
+                if (GetFieldDataType(form, field, false) == kTypeNumber && !IsNumberText(value)) {
+                    result.Error = {kImExNotANumber,
+                                    Joined(GetText(357, 11), QString::number(row),
+                                           table.Columns()[static_cast<size_t>(j)].Name, value.left(40))};
                     continue;
+                }
                 ConvertToFieldType(form, field, value);
                 if (!value.isEmpty())
                     PutFieldData(record, field, value, -2);

@@ -282,6 +282,25 @@ TEST_F(ImExTest, ImportFillsTheMappedFieldsAndLeavesTheRestToTheDefaults)
     EXPECT_EQ(Field(records[3], 2), QString());
 }
 
+// "1,5" is a number written the local way; stored it would read as 1. The run leaves the field
+// empty, goes on, and names the value for its closing message.
+TEST_F(ImExTest, ANumberInALocalFormatIsLeftOutAndNamed)
+{
+    const QString csv = WriteFile(QStringLiteral("ages.csv"), "name,age\nAnn,\"1,5\"\nBob,2.5\n");
+    const ImExResult r = Import(csv, kSingleRootID, {1, 2});
+    EXPECT_EQ(r.Count, 2);
+    EXPECT_FALSE(r.Stopped);
+    EXPECT_EQ(r.Error.Number, 13);
+    EXPECT_EQ(r.Error.Description, GetText(357, 11)
+                                       .replace(QStringLiteral("[*3]"), QStringLiteral("1,5"))
+                                       .replace(QStringLiteral("[*2]"), QStringLiteral("age"))
+                                       .replace(QStringLiteral("[*]"), QStringLiteral("1")));
+    std::vector<RecordData> records = RecordsIn(kSingleRootID);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(FindFieldIndex(records[0], 2), -1);
+    EXPECT_EQ(Field(records[1], 2), QStringLiteral("2.5"));
+}
+
 TEST_F(ImExTest, ImportIntoTheTopFolderGoesIntoANewFolderNamedAfterTheTable)
 {
     const QString csv = WriteFile(QStringLiteral("guests.csv"), "name\nAnn\nBob\n");
