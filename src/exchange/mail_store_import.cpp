@@ -133,11 +133,19 @@ int32_t oldOutlookGetIncomeMail(const QString& folderFrom, const QString& folder
     QString attachmentFolder;
     bool warnedReadOnly = false;
     bool succeeded = false;
-    for (StoreMail& mail : picked) {
+    int32_t imported = static_cast<int32_t>(chosen.size());
+    for (size_t at = 0; at < picked.size(); ++at) {
+        StoreMail& mail = picked[at];
         MailRead read;
         if (!ReadStoreMail(mail, false, read)) {
             ShowMessage(QStringLiteral("The mail could not be read: ") + mail.EntryId, 64);
-            return 0;
+            if (style != u"one" || at == 0)
+                return 0;
+            // The mails before it are records already: they move on as imported mails do, so
+            // that the next run does not make them again.
+            picked.resize(at);
+            imported = static_cast<int32_t>(at);
+            break;
         }
         if (style == u"all" && !text.isEmpty())
             text += kNewMessage;
@@ -160,7 +168,7 @@ int32_t oldOutlookGetIncomeMail(const QString& folderFrom, const QString& folder
                                                   QStringLiteral("\r\n")))
                 MoveImportedMail(*it, source, target, warned);
     }
-    return succeeded ? static_cast<int32_t>(chosen.size()) : 0;
+    return succeeded ? imported : 0;
 }
 
 void RunImportOutlookAction(ArmCall& call)

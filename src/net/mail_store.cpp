@@ -211,7 +211,12 @@ QByteArray StoreMailBytes(const StoreMail& mail)
     QFile f(mail.File);
     if (!f.open(QIODevice::ReadOnly) || !f.seek(mail.Offset))
         return QByteArray();
-    return f.read(mail.Size);
+    // A mail read in part (a read error, a file cut short) is no mail: it would be imported,
+    // or written back without its attachments, as if whole.
+    QByteArray bytes = f.read(mail.Size);
+    if (bytes.size() != mail.Size)
+        return QByteArray();
+    return bytes;
 }
 
 bool ReadStoreMail(const StoreMail& mail, bool headersOnly, MailRead& out)
@@ -220,6 +225,8 @@ bool ReadStoreMail(const StoreMail& mail, bool headersOnly, MailRead& out)
     if (!library)
         return false;
     QByteArray bytes = StoreMailBytes(mail);
+    if (bytes.isEmpty())
+        return false;
     if (headersOnly) {
         // The header block alone: the body is never looked at.
         qsizetype end = bytes.indexOf("\r\n\r\n");

@@ -34,6 +34,7 @@ struct StoreMail {
 };
 // The mails of a folder, oldest delivery first (equal times by name or offset).
 std::vector<StoreMail> StoreMails(const StoreFolder& folder);
+// The mail's bytes; empty when they cannot all be read.
 QByteArray StoreMailBytes(const StoreMail& mail);
 // False when the mail library cannot be opened or the message cannot be read.
 bool ReadStoreMail(const StoreMail& mail, bool headersOnly, MailRead& out);

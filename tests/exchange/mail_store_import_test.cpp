@@ -300,4 +300,31 @@ TEST_F(NetMailImportTest, AMailTheTemplateKeepsInPlaceStaysWhileTheOthersMove)
     calls = saved;
 }
 
+// A mail that cannot be read once the import is under way ends it; the mails made into
+// records before it move on as imported mails do, so that the next run does not make them
+// again.
+TEST_F(NetMailImportTest, AMailThatCannotBeReadMidwayMovesOnlyTheMailsImportedBeforeIt)
+{
+    if (!MailLibrary())
+        GTEST_SKIP() << "the mail library is not built";
+    MailHooks h = MailCalls();
+    const auto choose = h.ChooseEntries;
+    h.ChooseEntries = [this, choose](const QStringList& names, const QStringList& keys,
+                                     const QStringList& icons, bool multiple, const QString& preselect,
+                                     const QString& title, bool& cancelled) {
+        // Gone between the list and its reading, as when another program takes it.
+        EXPECT_TRUE(QFile::remove(store_->Root() + "/new/m3"));
+        return choose(names, keys, icons, multiple, preselect, title, cancelled);
+    };
+    InstallMailHooks(h);
+    answer_ = "*";
+    EXPECT_EQ(oldOutlookGetIncomeMail(QString(), "Work/Done\r\nmd:.Work.Done", "one", QString()), 2);
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith("The mail could not be read: ")) << messages_[0].toStdString();
+    EXPECT_EQ(Names(), (QStringList{"Order 1", "Hello"}));
+    EXPECT_EQ(store_->Files("", "new"), QStringList{});
+    EXPECT_EQ(store_->Files("", "cur"), QStringList{});
+    EXPECT_EQ(store_->Files("/.Work.Done", "cur"), (QStringList{"m1:2,", "m2:2,S"}));
+}
+
 }  // namespace
