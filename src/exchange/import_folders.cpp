@@ -150,18 +150,24 @@ void ImportRootTree(const QString& sourcePath, int32_t& sourceRootID, int32_t& t
     ImportStepBatch batch;
     ImportStateData& s = ImportNow();
     std::vector<int32_t> made(picked.size(), 0);
+    // Folders that could not be made here (a refused right, a full parent), with all below them.
+    int notMade = 0;
     for (size_t i = 0; i < picked.size(); ++i) {
         RootData& root = picked[i].Root;
         const int32_t parent =
             picked[i].Parent < 0 ? targetRootID : made[static_cast<size_t>(picked[i].Parent)];
-        if (parent <= 0)
+        if (parent <= 0) {
+            ++notMade;
             continue;
+        }
         QString name = root.Name;
         QString icon = root.Icon;
         bool noShow = true;
         const int32_t id = NewRoot(parent, m.UserIndexNow, 0, name, noShow, icon);
-        if (id <= 0)
+        if (id <= 0) {
+            ++notMade;
             continue;
+        }
         made[i] = id;
         SortedIdSetAdd(s.ImportRootMap, root.ID, id);
         s.Roots.insert(id);
@@ -176,4 +182,8 @@ void ImportRootTree(const QString& sourcePath, int32_t& sourceRootID, int32_t& t
         return;
     if (skipped > 0)
         ShowMessage(ReplaceStar(GetText(2876, 2), QString::number(skipped)), kMsgExclamation);
+    if (notMade > 0)
+        ShowMessage(ReplaceStar(GetText(2876, 3), QString::number(notMade))
+                        .replace(QStringLiteral("[*2]"), QString::number(picked.size())),
+                    kMsgExclamation);
 }

@@ -10,6 +10,8 @@
 #include "exchange/import_steps.h"
 #include "startup/text_table.h"
 #include "support/fault_vfs.h"
+#include "support/log_in.h"
+#include "engine/users/access_levels.h"
 
 #include <memory>
 
@@ -184,6 +186,28 @@ TEST_F(ImportFoldersTest, ATreeOfTwoLevelsIsCopiedEmptyUnderTheTargetWithAPairPe
         EXPECT_GT(SortedIdSetFind(ImportNow().ImportRootMap, id, false), 0) << id;
     EXPECT_EQ(SortedIdSetFind(ImportNow().ImportRootMap, a, false), copyA);
     EXPECT_TRUE(messages_.isEmpty());
+}
+
+// A user who may only read the target folder gets no copy there: the folders below the one
+// refused are counted too, rather than left to be found missing.
+TEST_F(ImportFoldersTest, AFolderTreeThatCannotBeMadeHereIsCountedAndNamed)
+{
+    int32_t a = 0;
+    MakeBoth([&] {
+        a = AddFolder(kTopRootID, QStringLiteral("A"));
+        AddFolder(a, QStringLiteral("B"));
+    });
+    LogInGroupUser(20, 2, 1);
+    ResetAccessLevels();
+    int32_t source = a;
+    int32_t target = kSingleRootID;
+    ImportRootTree(source_, source, target);
+    // The refusal of the first folder says why; the count says what is missing.
+    ASSERT_EQ(messages_.size(), 2);
+    EXPECT_EQ(messages_[1], ReplaceStar(GetText(2876, 3), QStringLiteral("2"))
+                                .replace(QStringLiteral("[*2]"), QStringLiteral("2")));
+    EXPECT_EQ(Folder(kSingleRootID).SubRootCount, 0);
+    EXPECT_EQ(SortedIdSetFind(ImportNow().ImportRootMap, a, false), -1);
 }
 
 TEST_F(ImportFoldersTest, AFolderMetTwiceInADamagedTreeIsCopiedOnceAndCounted)
