@@ -90,8 +90,11 @@ public:
     {
         if (!device_.seek(entry_.LocalOffset))
             return false;
-        const QByteArray head = device_.read(30);
-        if (head.size() < 30 || Le(head, 0, 4) != 0x04034b50)
+        QByteArray head(30, Qt::Uninitialized);
+        const qint64 got = device_.read(head.data(), head.size());
+        if (got < 0)
+            readError_ = device_.errorString();
+        if (got < 30 || Le(head, 0, 4) != 0x04034b50)
             return false;
         offset_ = entry_.LocalOffset + 30 + Le(head, 26, 2) + Le(head, 28, 2);
         left_ = entry_.Packed;
@@ -115,11 +118,17 @@ public:
                     failed_ = true;
                     break;
                 }
-                input_ = device_.read(std::min<qint64>(left_, 64 * 1024));
-                if (input_.isEmpty()) {
+                input_.resize(std::min<qint64>(left_, 64 * 1024));
+                const qint64 got = device_.read(input_.data(), input_.size());
+                if (got <= 0) {
+                    // A read the file refused, not bytes that are missing or damaged.
+                    if (got < 0)
+                        readError_ = device_.errorString();
+                    input_.clear();
                     failed_ = true;
                     break;
                 }
+                input_.resize(got);
                 used_ = 0;
                 offset_ += input_.size();
                 left_ -= input_.size();
@@ -154,6 +163,8 @@ public:
     }
     bool Failed() const { return failed_; }
     bool TooLarge() const { return tooLarge_; }
+    // Why the file could not be read further; empty when it could.
+    const QString& ReadError() const { return readError_; }
 
 private:
     QIODevice& device_;
@@ -168,6 +179,7 @@ private:
     bool done_ = false;
     bool failed_ = false;
     bool tooLarge_ = false;
+    QString readError_;
 };
 
 // Column index of a cell reference ("C7" gives 2); -1 when it has no letters.
@@ -190,20 +202,24 @@ class XlsxReader final : public OutsideRowReader {
 public:
     bool Open(const QString& name, const QByteArray* buffer, QString& error)
     {
-        name_ = name;
         if (buffer) {
             auto b = std::make_unique<QBuffer>();
             b->setData(*buffer);
             b->open(QIODevice::ReadOnly);
-            device_ = std::move(b);
-        } else {
-            auto f = std::make_unique<QFile>(name);
-            if (!f->open(QIODevice::ReadOnly)) {
-                error = OnFile(name, 0, name);
-                return false;
-            }
-            device_ = std::move(f);
+            return Open(name, std::move(b), error);
         }
+        auto f = std::make_unique<QFile>(name);
+        if (!f->open(QIODevice::ReadOnly)) {
+            error = OnFile(name, 0, name);
+            return false;
+        }
+        return Open(name, std::move(f), error);
+    }
+
+    bool Open(const QString& name, std::unique_ptr<QIODevice> device, QString& error)
+    {
+        name_ = name;
+        device_ = std::move(device);
         if (!ReadZipDirectory(*device_, entries_)) {
             error = OnFile(name, 1, name);
             return false;
@@ -237,7 +253,7 @@ public:
         part_ = std::make_unique<ZipPart>(*device_, *found);
         partName_ = sheets_[i].Part;
         if (!part_->Start()) {
-            error = OnFile(name_, 16, partName_);
+            error = PartError(*part_, partName_);
             return false;
         }
         xml_.setEntityExpansionLimit(0);
@@ -276,6 +292,15 @@ private:
         QString Part;
     };
 
+    // A part that stopped: the file that could not be read further, a part too large, or one
+    // missing or damaged.
+    QString PartError(const ZipPart& z, const QString& part) const
+    {
+        if (!z.ReadError().isEmpty())
+            return OnFile(name_, 21, z.ReadError());
+        return OnFile(name_, z.TooLarge() ? 17 : 16, part);
+    }
+
     // A small part whole, as text; empty with error when it is missing or damaged.
     bool ReadPart(const QString& part, QByteArray& bytes, QString& error, bool required, qint64 cap)
     {
@@ -288,7 +313,7 @@ private:
         }
         ZipPart z(*device_, *found);
         if (!z.Start()) {
-            error = OnFile(name_, 16, part);
+            error = PartError(z, part);
             return false;
         }
         for (QByteArray piece; !(piece = z.Read()).isEmpty();) {
@@ -299,7 +324,7 @@ private:
             }
         }
         if (z.Failed()) {
-            error = OnFile(name_, z.TooLarge() ? 17 : 16, part);
+            error = PartError(z, part);
             return false;
         }
         return true;
@@ -390,7 +415,7 @@ private:
             return true;
         ZipPart z(*device_, *found);
         if (!z.Start()) {
-            error = OnFile(name_, 16, found.key());
+            error = PartError(z, found.key());
             return false;
         }
         QXmlStreamReader x;
@@ -440,7 +465,7 @@ private:
             }
         }
         if (z.Failed() || (x.hasError() && x.error() != QXmlStreamReader::NoError)) {
-            error = OnFile(name_, z.TooLarge() ? 17 : 16, found.key());
+            error = PartError(z, found.key());
             return false;
         }
         return true;
@@ -459,7 +484,7 @@ private:
             }
             const QByteArray piece = part_->Read();
             if (piece.isEmpty()) {
-                error = OnFile(name_, part_->TooLarge() ? 17 : 16, partName_);
+                error = PartError(*part_, partName_);
                 return QXmlStreamReader::Invalid;
             }
             xml_.addData(piece);
@@ -644,6 +669,19 @@ std::unique_ptr<OutsideRowReader> OpenXlsxReader(const QString& name, const QByt
     auto reader = std::make_unique<XlsxReader>();
     QString e;
     if (!reader->Open(name, buffer, e)) {
+        if (error)
+            *error = e;
+        return nullptr;
+    }
+    return reader;
+}
+
+std::unique_ptr<OutsideRowReader> OpenXlsxDeviceReader(std::unique_ptr<QIODevice> device, const QString& name,
+                                                       QString* error)
+{
+    auto reader = std::make_unique<XlsxReader>();
+    QString e;
+    if (!device || !reader->Open(name, std::move(device), e)) {
         if (error)
             *error = e;
         return nullptr;

@@ -5,12 +5,17 @@
 #include "exchange/outside_rows.h"
 
 #include <QByteArray>
+#include <QIODevice>
 
 #include <memory>
 
 // A workbook in the file, or in buffer when it is not null (name then names it in errors).
 std::unique_ptr<OutsideRowReader> OpenXlsxReader(const QString& name, const QByteArray* buffer,
                                                  QString* error);
+
+// The same from an open device (tests hand it one whose reads fail).
+std::unique_ptr<OutsideRowReader> OpenXlsxDeviceReader(std::unique_ptr<QIODevice> device, const QString& name,
+                                                       QString* error);
 
 // Caps of the reader: one part inflated, and the shared strings held.
 inline constexpr qint64 kXlsxPartCap = 512LL * 1024 * 1024;

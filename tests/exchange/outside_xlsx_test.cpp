@@ -1,10 +1,12 @@
 // Outside xlsx workbooks through the one layer: workbooks written here with libxlsxwriter
 // read back sheet by sheet with their cell texts, moves and SQL; hostile containers made
 // here by hand give an error that names the file.
+#include "common/number_text_helpers.h"
 #include "exchange/outside_db.h"
 #include "exchange/outside_xlsx.h"
 
 #include "exchange/outside_table_text.h"
+#include "startup/text_table.h"
 #include "support/english_texts.h"
 
 #include <QDir>
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 #include <zlib.h>
+
+#include <cstring>
 
 namespace {
 
@@ -381,6 +385,71 @@ TEST(SheetNumbers, SerialsAndFormatsGiveDatesAndTimes)
     };
     for (const auto& f : formats)
         EXPECT_EQ(SheetFormatKind(f.id, QLatin1String(f.code)), f.kind) << f.id << " " << f.code;
+}
+
+}  // namespace
+
+namespace {
+
+// Serves its bytes, but a read that starts in [from, to) fails as a bad stretch of a disk does.
+class BadStretchDevice : public QIODevice {
+public:
+    BadStretchDevice(QByteArray bytes, qint64 from, qint64 to)
+        : bytes_(std::move(bytes)), from_(from), to_(to)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return bytes_.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        const qint64 at = pos();
+        if (at >= bytes_.size())
+            return 0;
+        if (at >= from_ && at < to_) {
+            setErrorString(QStringLiteral("Input/output error"));
+            return -1;
+        }
+        const qint64 end = at < from_ ? std::min(from_, bytes_.size()) : bytes_.size();
+        const qint64 n = std::min(max, end - at);
+        std::memcpy(data, bytes_.constData() + at, static_cast<size_t>(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 from_;
+    qint64 to_;
+};
+
+// A sheet the file stops giving midway ends with the file's read error, not as if the sheet
+// ended there, nor as a damaged part.
+TEST_F(OutsideXlsx, ASheetThatCannotBeReadMidwayEndsWithTheReadError)
+{
+    QByteArray rows = "<row><c t=\"inlineStr\"><is><t>Name</t></is></c></row>";
+    for (int i = 0; i < 5000; ++i)
+        rows += "<row><c t=\"inlineStr\"><is><t>row " + QByteArray::number(i) + "</t></is></c></row>";
+    const QByteArray zip = StoredZip({{"xl/workbook.xml", kWorkbook},
+                                      {"xl/_rels/workbook.xml.rels", kRels},
+                                      {"xl/worksheets/sheet1.xml", Sheet(rows)}});
+    const qint64 middle = zip.indexOf("row 2500");
+    ASSERT_GT(middle, 0);
+    QString error;
+    auto reader = OpenXlsxDeviceReader(std::make_unique<BadStretchDevice>(zip, middle, middle + 70000),
+                                       QStringLiteral("bad.xlsx"), &error);
+    ASSERT_TRUE(reader) << error.toStdString();
+    QStringList names, types;
+    ASSERT_TRUE(reader->OpenSheet(0, names, types, error)) << error.toStdString();
+    EXPECT_EQ(names, QStringList{QStringLiteral("Name")});
+    int read = 0;
+    std::vector<std::optional<QString>> cells;
+    while (reader->NextRow(cells, error))
+        ++read;
+    EXPECT_LT(read, 5000);
+    EXPECT_EQ(error, QStringLiteral("bad.xlsx: ") +
+                         ReplaceStar(GetText(3610, 21), QStringLiteral("Input/output error")));
 }
 
 }  // namespace
