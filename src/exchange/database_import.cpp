@@ -607,6 +607,7 @@ struct RecordImportCounts {
     int32_t Overwritten = 0;
     int32_t Skipped = 0;    // target records of another form
     QStringList NotCopied;  // names of stored files that did not come over
+    int32_t Unread = 0;     // records the source folder lists but the source cannot give
 };
 
 void RecordProgress(double percent)
@@ -627,6 +628,8 @@ void ShowRecordImportEnd(const RecordImportCounts& n)
         text = GetText(2885, 2);
     if (n.Skipped > 0)
         text += QStringLiteral("\r\n") + ReplaceStar(GetText(2885, 5), QString::number(n.Skipped));
+    if (n.Unread > 0)
+        text += QStringLiteral("\r\n") + ReplaceStar(GetText(2885, 7), QString::number(n.Unread));
     if (!n.NotCopied.isEmpty()) {
         // A long list would push the message off the screen.
         constexpr int kNamesShown = 20;
@@ -728,7 +731,13 @@ void ImportRecords(const QString& sourcePath, const QString& mode)
         for (int32_t i = 0; i < sourceRoot.RecordCount; ++i) {
             RecordData record;
             neLoadZqRec(sourceRoot.RecordIDs[static_cast<size_t>(i)], record, true, true);
-            if (record.ID <= 0)
+            // A record the file cannot give reads empty, of no form: it would ask for a form
+            // or vanish. One the user may not see stays where it is.
+            if (RecordStoreModule().LastReadFailed) {
+                ++counts.Unread;
+                continue;
+            }
+            if (record.ID <= 0 || record.Hidden)
                 continue;
             if (sourceForm.ID == -1) {
                 const int32_t index = GetFormIndex(record.FormID);

@@ -557,3 +557,31 @@ TEST_F(RecordImportTest, AStoredFileThatCannotBeCopiedIsLeftOutAndNamed)
 }
 
 }  // namespace
+
+namespace {
+
+// A record the source folder lists but the source file no longer holds is not passed over in
+// silence.
+TEST_F(RecordImportTest, ARecordTheSourceCannotGiveIsCountedInTheEndMessage)
+{
+    MakeBoth(
+        [this] {
+            SetForm(0, 1, QStringLiteral("People"), kPhotoForm);
+            AddRecord(QStringLiteral("Ann"), "a", false);
+            const int32_t bob = AddRecord(QStringLiteral("Bob"), "b", false);
+            ASSERT_TRUE(ffDeleteEl(bob));
+        },
+        [] { SetForm(0, 1, QStringLiteral("People here"), kPhotoForm); });
+    folders_ = {kSingleRootID, kSingleRootID};
+    messages_.clear();
+    ImportRecords(source_, QStringLiteral("recs"));
+    EXPECT_EQ(messages_,
+              QStringList{ReplaceStar(GetText(2885, 0), QStringLiteral("1")) + QStringLiteral("\r\n") +
+                          ReplaceStar(GetText(2885, 7), QStringLiteral("1"))})
+        << messages_.join(QLatin1Char('|')).toStdString();
+    std::vector<RecordData> records = RecordsIn(kSingleRootID);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(zqGetData(records[0], 1), QStringLiteral("Ann"));
+}
+
+}  // namespace
