@@ -21,7 +21,28 @@
 
 namespace {
 
-class DatabaseImportSession : public UserSession {};
+class DatabaseImportSession : public UserSession {
+protected:
+    // The wizard's start, then its record button in mode "root": the source folder, then the
+    // top folder as the parent of the new folder; the restore as the wizard closes.
+    static void ImportFolderAsNewFolder(const QString& source, int32_t folder)
+    {
+        StartImport();
+        ASSERT_TRUE(MatchImportForms(source));
+        std::deque<int32_t> picks = {folder, kTopRootID};
+        ArmWindowHooks arm = ArmWindowCalls();
+        const ArmWindowHooks saved = arm;
+        arm.SelectRoot = [&picks](int32_t, const QString&) {
+            const int32_t id = picks.front();
+            picks.pop_front();
+            return id;
+        };
+        InstallArmWindowHooks(arm);
+        ImportRecords(source, QStringLiteral("root"));
+        InstallArmWindowHooks(saved);
+        zymImportRestoreRelations();
+    }
+};
 
 TEST_F(DatabaseImportSession, ImportedFoldersAndRecordsAreThereAfterARestart)
 {
@@ -38,22 +59,7 @@ TEST_F(DatabaseImportSession, ImportedFoldersAndRecordsAreThereAfterARestart)
     CloseMadeDatabase();
     ASSERT_TRUE(Start(target));
 
-    // The wizard's start, then its record button in mode "root": the source folder, then the
-    // parent of the new folder.
-    StartImport();
-    ASSERT_TRUE(MatchImportForms(source));
-    std::deque<int32_t> picks = {members, kTopRootID};
-    ArmWindowHooks arm = ArmWindowCalls();
-    const ArmWindowHooks saved = arm;
-    arm.SelectRoot = [&picks](int32_t, const QString&) {
-        const int32_t id = picks.front();
-        picks.pop_front();
-        return id;
-    };
-    InstallArmWindowHooks(arm);
-    ImportRecords(source, QStringLiteral("root"));
-    InstallArmWindowHooks(saved);
-    zymImportRestoreRelations();
+    ImportFolderAsNewFolder(source, members);
     const int32_t made = SortedIdSetFind(ImportNow().ImportRootMap, members, false);
     ASSERT_GT(made, 0);
     ASSERT_EQ(messages.size(), 1u);
@@ -100,20 +106,7 @@ TEST_F(DatabaseImportSession, AnAttachmentTheSourceLostIsLeftOutAndNamed)
     CloseMadeDatabase();
     ASSERT_TRUE(Start(target));
 
-    StartImport();
-    ASSERT_TRUE(MatchImportForms(source));
-    std::deque<int32_t> picks = {members, kTopRootID};
-    ArmWindowHooks arm = ArmWindowCalls();
-    const ArmWindowHooks saved = arm;
-    arm.SelectRoot = [&picks](int32_t, const QString&) {
-        const int32_t id = picks.front();
-        picks.pop_front();
-        return id;
-    };
-    InstallArmWindowHooks(arm);
-    ImportRecords(source, QStringLiteral("root"));
-    InstallArmWindowHooks(saved);
-    zymImportRestoreRelations();
+    ImportFolderAsNewFolder(source, members);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].Text, ReplaceStar(GetText(2885, 0), QStringLiteral("1")) + QStringLiteral("\r\n") +
                                     ReplaceStar(GetText(2885, 6), QStringLiteral("1"))
