@@ -83,12 +83,18 @@ bool RefusedRowOnly(const OutsideError& e)
     return e.Number > 0 && (primary == 19 || primary == 20);
 }
 
-// Outside cells hold numbers in the C locale; a user's own file may use the local form.
+// Outside cells hold numbers in the C locale; a user's own file may use the local form, "1,5"
+// with a decimal comma among them, which the field's conversion reads as 1.5.
 bool IsNumberText(const QString& text)
 {
+    const QString t = text.trimmed();
     bool ok = false;
-    QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok || vb::IsNumeric(text.trimmed());
+    QLocale::c().toDouble(t, &ok);
+    if (ok || vb::IsNumeric(t))
+        return true;
+    if (t.count(u',') == 1 && !t.contains(u'.'))
+        QLocale::c().toDouble(QString(t).replace(u',', u'.'), &ok);
+    return ok;
 }
 
 // The table's rows; -1 when a row could not be read (read then holds the rows before it).
@@ -191,8 +197,8 @@ struct ImportRun {
                 if (!cell || cell->isEmpty())
                     continue;
                 QString value = cell->left(kMaxCellChars);
-                // A text that is no number ("1,5" written the local way) would be stored as 0
-                // or 1; it is skipped, as a failed conversion is, and named at the end.
+                // A text that is no number would be stored as 0; it is skipped, as a failed
+                // conversion is, and named at the end.
                 if (GetFieldDataType(form, field, false) == kTypeNumber && !IsNumberText(value)) {
                     result.Error = {kImExNotANumber,
                                     Joined(GetText(357, 11), QString::number(row),

@@ -486,3 +486,49 @@ TEST_F(ImportExportSession, AStoppedImportSaysWhyAndNotThatItFinished)
 }
 
 }  // namespace
+
+namespace {
+
+// A column tied to a number field, from a spreadsheet of a comma country: "1,5" comes in as
+// 1.5; a text that is no number is left out, and the end of the run names it before it says
+// the transfer finished.
+TEST_F(ImportExportSession, ADecimalCommaComesInAndATextThatIsNoNumberIsNamed)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ReadDemo();
+    const int32_t amount = AddTextField(QStringLiteral("Amount"), 5);
+    fields[1] = {amount, QStringLiteral("Amount")};
+    const size_t before = FieldTexts(folderID, fields[0].first).size();
+    const QString csv = dir.filePath(QStringLiteral("amounts.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("name,amount,extra\nComma Ann,\"1,5\",x\nWord Bob,many,y\n");
+    }
+    WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
+        auto& f = static_cast<ImForm&>(w);
+        SetUpImport(f, csv, QStringLiteral("im_form_import_amounts"));
+        messages.clear();
+        uitest::Click(f.ImExButt);
+        EXPECT_EQ(f.ImportedCount, 2);
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].Text, GetText(351, 1) + QStringLiteral(" \r\n13, ") +
+                                        GetText(357, 11)
+                                            .replace(QStringLiteral("[*3]"), QStringLiteral("many"))
+                                            .replace(QStringLiteral("[*2]"), QStringLiteral("amount"))
+                                            .replace(QStringLiteral("[*]"), QStringLiteral("2")));
+        EXPECT_EQ(messages[1].Text, GetText(342, 1));
+        messages.clear();
+        uitest::Click(f.CancelButt);
+    });
+    uitest::Click((*MainWindow().mnuIm2)(1));
+    const std::vector<QString> names = FieldTexts(folderID, fields[0].first);
+    const std::vector<QString> amounts = FieldTexts(folderID, amount);
+    ASSERT_EQ(names.size(), before + 2);
+    EXPECT_EQ(names[before], QStringLiteral("Comma Ann"));
+    EXPECT_EQ(amounts[before], QStringLiteral("1.5"));
+    EXPECT_EQ(amounts[before + 1], QString());
+}
+
+}  // namespace

@@ -282,23 +282,27 @@ TEST_F(ImExTest, ImportFillsTheMappedFieldsAndLeavesTheRestToTheDefaults)
     EXPECT_EQ(Field(records[3], 2), QString());
 }
 
-// "1,5" is a number written the local way; stored it would read as 1. The run leaves the field
-// empty, goes on, and names the value for its closing message.
-TEST_F(ImExTest, ANumberInALocalFormatIsLeftOutAndNamed)
+// "1,5" is a number written with a decimal comma: it comes in as 1.5, as the field's conversion
+// reads it, not left out. A text that is no number is left out, the run goes on, and the value
+// is named for its closing message.
+TEST_F(ImExTest, ADecimalCommaComesInAndATextThatIsNoNumberIsNamed)
 {
-    const QString csv = WriteFile(QStringLiteral("ages.csv"), "name,age\nAnn,\"1,5\"\nBob,2.5\n");
+    const QString csv =
+        WriteFile(QStringLiteral("ages.csv"), "name,age\nAnn,\"1,5\"\nBob,2.5\nCy,\"1.234,5\"\nDi,-3\n");
     const ImExResult r = Import(csv, kSingleRootID, {1, 2});
-    EXPECT_EQ(r.Count, 2);
+    EXPECT_EQ(r.Count, 4);
     EXPECT_FALSE(r.Stopped);
     EXPECT_EQ(r.Error.Number, 13);
     EXPECT_EQ(r.Error.Description, GetText(357, 11)
-                                       .replace(QStringLiteral("[*3]"), QStringLiteral("1,5"))
+                                       .replace(QStringLiteral("[*3]"), QStringLiteral("1.234,5"))
                                        .replace(QStringLiteral("[*2]"), QStringLiteral("age"))
-                                       .replace(QStringLiteral("[*]"), QStringLiteral("1")));
+                                       .replace(QStringLiteral("[*]"), QStringLiteral("3")));
     std::vector<RecordData> records = RecordsIn(kSingleRootID);
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(FindFieldIndex(records[0], 2), -1);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(Field(records[0], 2), QStringLiteral("1.5"));
     EXPECT_EQ(Field(records[1], 2), QStringLiteral("2.5"));
+    EXPECT_EQ(FindFieldIndex(records[2], 2), -1);
+    EXPECT_EQ(Field(records[3], 2), QStringLiteral("-3"));
 }
 
 TEST_F(ImExTest, ImportIntoTheTopFolderGoesIntoANewFolderNamedAfterTheTable)
