@@ -128,15 +128,10 @@ TEST_F(MainWindowSession, ARecordFoundOpensInItsWindowWhichClosesWhenTheRecordIs
 {
     const QString path = MakeClub([] { SetPar(Model().DatabaseNow.Params, "find_records_action", "1"); });
     ASSERT_TRUE(Start(path));
-    MainForm& w = MainWindow();
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
     ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
-    uitest::Click(w.mnuFind);
-    ASSERT_TRUE(WaitFor([] { return FindDialog().Visible(); }));
+    ASSERT_TRUE(FindWithDialog(QStringLiteral("Bob")));
     FindForm& find = FindDialog();
-    uitest::Type(find.WhatText, QStringLiteral("Bob"));
-    uitest::Click(find.StartButt);
-    ASSERT_TRUE(WaitFor([&] { return find.FindGrid.RowCount() > 0 && !find.Running(); }));
 
     const int32_t bob = ids[1];
     int32_t shown = 0;

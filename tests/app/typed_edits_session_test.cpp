@@ -4,6 +4,11 @@
 #include "user_session.h"
 
 #include "engine/records/record_fields.h"
+#include "grids/record_grid_rows.h"
+#include "engine/model/form_lookups.h"
+#include "windows/records/record_form.h"
+#include "windows/render/element_controls.h"
+#include "startup/text_table.h"
 
 namespace {
 
@@ -37,6 +42,42 @@ protected:
             uitest::Type(*box, text);
         uitest::Pump();
         return true;
+    }
+    // A new session on the club whose name field has the rule, on Bob with the text typed over
+    // his name and not left; Bob's ID, 0 when the way there failed.
+    int32_t TypedOverBob(QString& path, const char* rule, const char* value, const char* typed)
+    {
+        ResetAll();
+        messages.clear();
+        events.clear();
+        if (!StartRuledClub(path, rule, value) || !ClickFolder(QStringLiteral("Members")) ||
+            !ShowRecordOf(QStringLiteral("Bob"), name))
+            return 0;
+        const int32_t bob = Model().RecordNow.ID;
+        return TypeStaying(QString::fromLatin1(typed), true) ? bob : 0;
+    }
+    // The message boxes that said the record cannot be saved.
+    int Refusals() const
+    {
+        const QString refusal = GetText(5320, 0);
+        return static_cast<int>(std::count_if(messages.begin(), messages.end(), [&](const ShownMessage& m) {
+            return m.Text.startsWith(refusal);
+        }));
+    }
+    // The records of the list's selected rows.
+    static std::vector<int32_t> SelectedRecords()
+    {
+        ui::Grid& grid = MainWindow().MainGrid;
+        int32_t n = 0;
+        std::vector<int32_t> ids;
+        GetSelectedRecordIds(grid, n, ids, false);
+        ids.resize(static_cast<size_t>(std::max(n, 0)));
+        return ids;
+    }
+    static QString HighlightedFolder()
+    {
+        ui::TreeNode* node = MainWindow().MainList.SelectedItem();
+        return node ? node->Text() : QString();
     }
     QString name;
     int32_t nameField = 0;
@@ -86,15 +127,9 @@ TEST_F(TypedEditsSession, AValueTheRuleRefusesKeepsTheUserOnTheRecordWithHerText
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.rule) + (c.toFolder ? " folder" : " record"));
-        ResetAll();
-        messages.clear();
-        events.clear();
         QString path;
-        ASSERT_TRUE(StartRuledClub(path, c.rule, c.value));
-        ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
-        ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
-        const int32_t bob = Model().RecordNow.ID;
-        ASSERT_TRUE(TypeStaying(QString::fromLatin1(c.typed), true));
+        const int32_t bob = TypedOverBob(path, c.rule, c.value, c.typed);
+        ASSERT_NE(bob, 0);
         if (c.toFolder)
             ClickFolder(QStringLiteral("Former"));
         else
@@ -113,6 +148,115 @@ TEST_F(TypedEditsSession, AValueTheRuleRefusesKeepsTheUserOnTheRecordWithHerText
         EXPECT_TRUE(Listed(QStringLiteral("Bobby"))) << Shown(ListRows());
         EXPECT_EQ(ListRows().size(), 3);
     }
+}
+
+TEST_F(TypedEditsSession, ARefusedRecordStaysWhatTheListAndTheTreeShowAndIsRefusedOnce)
+{
+    struct Case {
+        const char *rule, *value, *typed, *then;
+    };
+    const Case cases[] = {
+        {"sys_unique", "1", "Ann", "row"},      {"sys_unique", "1", "Ann", "folder"},
+        {"sys_unique", "1", "Ann", "down key"}, {"sys_mandatory", "2", "", "row"},
+        {"sys_mandatory", "2", "", "folder"},   {"sys_mandatory", "2", "", "down key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rule) + " " + c.then);
+        QString path;
+        const int32_t bob = TypedOverBob(path, c.rule, c.value, c.typed);
+        ASSERT_NE(bob, 0);
+        MainForm& w = MainWindow();
+        const std::string then = c.then;
+        if (then == "row") {
+            ASSERT_TRUE(ClickRowWith(w.MainGrid, QStringLiteral("Cy")));
+        } else if (then == "folder") {
+            ASSERT_TRUE(ClickFolder(QStringLiteral("Former")));
+            // The tree shows a clicked folder after a short while.
+            WaitFor([] { return false; }, 800);
+        } else {
+            uitest::Focus(w.MainGrid);
+            uitest::PressKey(w.MainGrid, 40);
+        }
+        uitest::Pump();
+        EXPECT_EQ(Refusals(), 1);
+        EXPECT_EQ(Model().RecordNow.ID, bob);
+        EXPECT_EQ(GetGridCurrentRecordId(w.MainGrid), bob);
+        EXPECT_EQ(SelectedRecords(), std::vector<int32_t>{bob});
+        EXPECT_EQ(HighlightedFolder(), QStringLiteral("Members"));
+        EXPECT_EQ(FieldText(name), QString::fromLatin1(c.typed));
+        Look(QStringLiteral("session_refused_once_") + QString::fromLatin1(c.rule) + QLatin1Char('_') +
+             QString::fromLatin1(c.then).replace(QLatin1Char(' '), QLatin1Char('_')));
+        // Put right, the record goes where the user asked and keeps the new value.
+        messages.clear();
+        ASSERT_TRUE(TypeStaying(QStringLiteral("Bobby"), true));
+        ASSERT_TRUE(ClickRowWith(w.MainGrid, QStringLiteral("Cy")));
+        EXPECT_TRUE(WaitFor([&] { return FieldText(name) == QStringLiteral("Cy"); }))
+            << FieldText(name).toStdString();
+        EXPECT_EQ(GetGridCurrentRecordId(w.MainGrid), Model().RecordNow.ID);
+        ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Members")));
+        ASSERT_TRUE(WaitFor([] { return Listed(QStringLiteral("Cy")); })) << Shown(ListRows());
+        EXPECT_TRUE(Listed(QStringLiteral("Bobby"))) << Shown(ListRows());
+        EXPECT_EQ(ListRows().size(), 3);
+    }
+}
+
+TEST_F(TypedEditsSession, NoToSavingTheRecordWindowsChangesKeepsWhatThePaneTyped)
+{
+    // The club with a second field, found records opening in their own window, which asks
+    // before it drops changes.
+    const QString path = CreateDatabase(QStringLiteral("club.zym"));
+    const int32_t town = AddTextField(QStringLiteral("Town"), 0);
+    {
+        const FormDef& form = Model().Forms[0];
+        name = form.Elements[0].Name;
+        nameField = form.Elements[0].ID;
+        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
+                   {{{nameField, QStringLiteral("Ann")}}, {{nameField, QStringLiteral("Bob")}}});
+        SetPar(Model().DatabaseNow.Params, QStringLiteral("find_records_action"), QStringLiteral("1"));
+        SetPar(Model().DatabaseNow.Params, QStringLiteral("popup_allow_cancel"), QStringLiteral("1"));
+        CloseMadeDatabase();
+    }
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+    ASSERT_TRUE(FindWithDialog(QStringLiteral("Bob")));
+    FindForm& find = FindDialog();
+
+    bool closed = false;
+    WhenShown(QStringLiteral("RecordForm"), [&](ui::Window& window) {
+        auto& record = static_cast<RecordForm&>(window);
+        const FormDef& form = Model().Forms[0];
+        const int16_t townElement = GetElementIndex(town, form);
+        auto* townBox = dynamic_cast<ui::TextBox*>(GetElementControl(record.Host, townElement));
+        ASSERT_TRUE(townBox);
+        uitest::Focus(*townBox);
+        uitest::Type(*townBox, QStringLiteral("Hilltop"));
+        uitest::PressKey(*townBox, kKeyTab);
+        // The pane then shows the same record, and the user types into it there.
+        ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+        ASSERT_TRUE(TypeInto(name, QStringLiteral(" Jr")));
+        uitest::Capture(record, QStringLiteral("session_record_window_and_pane"));
+        // The window's changes are dropped.
+        answers = {kMsgNo};
+        uitest::Click(record.CancelButt);
+        closed = !record.Visible();
+        if (!closed)
+            CloseAsTheUser(record);
+    });
+    uitest::DblClickCell(find.FindGrid, find.FindGrid.HeaderRows(), 1);
+    ASSERT_TRUE(WaitFor([&] { return closed; }));
+    uitest::CloseBox(find);
+    EXPECT_EQ(FieldText(name), QStringLiteral("Bob Jr"));
+    EXPECT_EQ(zqGetData(Model().RecordNow, nameField), QStringLiteral("Bob Jr"));
+    EXPECT_EQ(zqGetData(Model().RecordNow, town), QString()) << "the window's own change goes";
+    EXPECT_EQ(FieldText(QStringLiteral("Town")), QString()) << "and the pane shows it gone";
+    Look(QStringLiteral("session_pane_after_record_window"));
+    messages.clear();
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Members")));
+    ASSERT_TRUE(WaitFor([] { return Listed(QStringLiteral("Ann")); })) << Shown(ListRows());
+    EXPECT_TRUE(Listed(QStringLiteral("Bob Jr"))) << Shown(ListRows());
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob Jr"), name));
+    EXPECT_EQ(zqGetData(Model().RecordNow, town), QString());
 }
 
 }  // namespace

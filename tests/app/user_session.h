@@ -10,6 +10,7 @@
 #include "engine/database/database_defaults.h"
 #include "engine/model/element_kinds.h"
 #include "engine/model/model_types.h"
+#include "windows/dialogs/find_form.h"
 #include "windows/render/element_controls.h"
 
 #include <QFile>
@@ -223,6 +224,18 @@ protected:
         uitest::Pump();
         return true;
     }
+    // Edit > Find looks for the text; true once the dialog lists what it found.
+    static bool FindWithDialog(const QString& text)
+    {
+        uitest::Click(MainWindow().mnuFind);
+        if (!WaitFor([] { return FindDialog().Visible(); }))
+            return false;
+        FindForm& find = FindDialog();
+        uitest::Type(find.WhatText, text);
+        uitest::Click(find.StartButt);
+        return WaitFor([&] { return find.FindGrid.RowCount() > 0 && !find.Running(); });
+    }
+
     // The first folder of the tree that lists records is clicked, then its first record.
     static void ShowFirstRecord()
     {

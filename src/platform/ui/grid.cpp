@@ -334,12 +334,35 @@ protected:
                 }
             }
         }
+        m_grid->m_rowChangeTurnedBack = false;
         QTableView::mousePressEvent(e);
+        if (SelectRowTurnedBackTo())
+            return;
         if (e->button() == Qt::LeftButton)
             NoteClickedCell(idx);
     }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        m_grid->m_rowChangeTurnedBack = false;
+        QTableView::keyPressEvent(e);
+        SelectRowTurnedBackTo();
+    }
 
 private:
+    // The view selects the row a press or key moved to after the program turned the move
+    // back or put another row current: the selection goes to the row that is current.
+    bool SelectRowTurnedBackTo()
+    {
+        if (!std::exchange(m_grid->m_rowChangeTurnedBack, false))
+            return false;
+        const int r = m_grid->ModelRowOfPosition(m_grid->PositionOfIndex(m_grid->m_currentIndex));
+        ProgrammaticChange guard(m_grid->m_programmatic);
+        if (r >= 0)
+            selectionModel()->select(m_grid->m_model->index(r, 0),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return true;
+    }
+
     // A click on the cell the view already had as current (where a row set from code put it)
     // changes nothing in the view, yet the clicked cell is the current one from now on.
     void NoteClickedCell(const QModelIndex& idx)
@@ -1726,6 +1749,7 @@ void Grid::ViewCurrentChanged(int position, int column)
         // Back to the row that was current, as if the move never happened.
         const int r = ModelRowOfPosition(PositionOfIndex(m_currentIndex));
         ProgrammaticChange guard(m_programmatic);
+        m_rowChangeTurnedBack = true;
         if (r >= 0)
             m_view->selectionModel()->setCurrentIndex(m_model->index(r, std::max(0, column - 1)),
                                                       QItemSelectionModel::ClearAndSelect |
@@ -1749,6 +1773,7 @@ bool Grid::SetCurrentRow(int index)
     if (cancel)
         return false;
     m_currentIndex = index;
+    m_rowChangeTurnedBack = true;
     SyncViewCurrent();
     if (index != 0)
         EnsureVisible(PositionOfIndex(index));

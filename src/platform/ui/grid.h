@@ -315,6 +315,9 @@ private:
     bool m_redraw = true;
     bool m_stale = false;
     bool m_programmatic = false;
+    // The program turned a row change back or put a row current (while the view handles a
+    // press or a key, the view's own selection then follows).
+    bool m_rowChangeTurnedBack = false;
     int m_headerRows = 1;
     double m_headerHeight = 0;
     double m_rowHeight = 285;

@@ -135,6 +135,10 @@ void TreeNodeClick(MainForm&, ui::TreeNode* node)
 {
     if (node == nullptr)
         return;
+    if (State().FolderPressRefused) {
+        SelectRootNode();
+        return;
+    }
     MainTimers().TreeShowDelay = kTreeShowTicks;
 }
 
@@ -211,9 +215,10 @@ void WireTree(MainForm& w)
         MainTimersState& t = MainTimers();
         t.TreeDownX = static_cast<int32_t>(std::lround(x));
         t.TreeDownY = static_cast<int32_t>(std::lround(y));
+        State().FolderPressRefused = false;
         if (ui::TreeNode* node = w.MainList.HitTest(x, y)) {
             w.MainList.SetSelectedItem(node);
-            ShowTreeSelection();
+            State().FolderPressRefused = !ShowTreeSelection();
         }
     };
     tree.MouseMove = [&w](int button, int, double, double y) {
@@ -238,6 +243,7 @@ void WireTree(MainForm& w)
         } else if (node != nullptr && button == ui::vbLeftButton) {
             TreeNodeClick(w, node);
         }
+        State().FolderPressRefused = false;
         w.LinePic.SetVisible(false);
     };
     tree.KeyUp = [&w](int& key, int) {
@@ -464,25 +470,33 @@ void RunRecordOperation()
     ChangeFormOfSelectedRecords();
 }
 
-void ShowTreeSelection()
+bool ShowTreeSelection()
 {
     if (!MainWindowLoaded())
-        return;
+        return true;
     MainForm& w = MainWindow();
     ui::TreeNode* node = w.MainList.SelectedItem();
     if (node == nullptr)
-        return;
+        return true;
     const QString key = node->Key();
     if (key.startsWith(QLatin1String("root"))) {
         const auto id = ClampedInt32(ValD(key.mid(4)));
         const ModelState& m = Model();
         const bool queryShown =
             w.MReportList.Visible() && GetParLong(m.RootNow.Params, QStringLiteral("root_content_type")) != 2;
-        if (id != m.RootNow.ID || queryShown)
+        if (id != m.RootNow.ID || queryShown) {
             EngineCalls().frSetRoot(id, 0, false);
+            // Not shown (the record shown refused to be left, say): the tree goes back to the
+            // folder that is.
+            if (m.RootNow.ID != id) {
+                SelectRootNode();
+                return false;
+            }
+        }
     } else if (key.startsWith(QLatin1String("xxxx"))) {
         w.MainList.SetSelectedItem(node);
     }
+    return true;
 }
 
 void GetSelectedRecordIDs(std::vector<int32_t>& ids)

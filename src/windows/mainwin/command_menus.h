@@ -21,6 +21,9 @@ struct CommandMenuState {
     int16_t DropBelow = 0;  // -1 after the target folder, 1 before it
     bool FolderDragging = false;
     bool RecordPopUpOpen = false;  // the record pop-up, captioned for one record, is up
+    // A press on a folder that the record shown refused to leave for: the node clicks of the
+    // same press put the tree back instead of asking the record again.
+    bool FolderPressRefused = false;
 };
 CommandMenuState& CommandMenus();
 void ResetCommandMenus();

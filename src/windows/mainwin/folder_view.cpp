@@ -223,8 +223,11 @@ void WireFolderView(MainForm& w)
         if (InternalChange())
             return;
         const int32_t id = GetGridCurrentRecordId(w.MainGrid);
-        if (id >= 4)
-            frSetRecord(id, true, false, false);
+        // Refused, the row goes back to the record still shown, quietly: the record was asked.
+        if (id >= 4 && !frSetRecord(id, true, false, false)) {
+            InternalChangeScope quiet;
+            SelectGridRowByRecordId(w.MainGrid, Model().RecordNow.ID);
+        }
     };
     w.MainGrid.Scroll = [&w] { FillVisibleGridRows(w.MainGrid, true); };
     // A page's links are commands for the program, never addresses to load.

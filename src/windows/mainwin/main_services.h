@@ -14,7 +14,8 @@ void RunRecordOperation();
 // shows.
 void RunMenuButton(int16_t bar, int16_t index);
 // Shows the folder selected in the folder tree.
-void ShowTreeSelection();
+// False when the record shown refused to be left for the folder; the tree is put back.
+bool ShowTreeSelection();
 // Ends a drag from the record grid: its drag state cleared, the controls under the pointer
 // told that it moved.
 void EndGridDrag();

@@ -53,6 +53,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -456,13 +457,15 @@ void OnRecordGridMouseDown(ui::Grid& grid, int button, int shift, double x, doub
             s.MainGridCancelSelChangeWas = true;
         }
     }
+    s.RefusedPressGrid = nullptr;
     const ui::GridHit hit = grid.HitTest(x, y);
     if (button != 1 || hit.index < 1 || grid.RowSelected(hit.index))
         return;
     const int32_t id = KeyNumber(grid.CellValue(hit.index, 0).toString());
     // The record shown already has nothing new to show.
-    if (id > 0 && id != Model().RecordNow.ID)
-        frSetRecord(id, shift != 0, false, grid.Name() == QStringLiteral("MReportList"));
+    if (id > 0 && id != Model().RecordNow.ID &&
+        !frSetRecord(id, shift != 0, false, grid.Name() == QStringLiteral("MReportList")))
+        s.RefusedPressGrid = &grid;
 }
 
 namespace {
@@ -513,6 +516,9 @@ void PopUpReportListMenu(const ui::Grid& grid)
 void OnRecordGridMouseUp(ui::Grid& grid, int button, int /*shift*/, double x, double y)
 {
     RecordGridState& s = State();
+    // The report list's click after the release still belongs to the press.
+    if (s.RefusedPressGrid == &grid && grid.Name() != QStringLiteral("ReportList"))
+        s.RefusedPressGrid = nullptr;
     const ui::GridHit hit = grid.HitTest(x, y);
     const bool offSelection = hit.index <= 0 || !grid.RowSelected(hit.index);
     const bool heading = hit.area == ui::sgHitColumnHeader;
@@ -709,6 +715,8 @@ void WireRecordGrid(ui::Grid& grid, FormHost* host)
     };
     if (grid.Name() == QStringLiteral("ReportList")) {
         grid.Click = [g] {
+            if (std::exchange(State().RefusedPressGrid, nullptr) == g)
+                return;
             bool cancel = false;
             OnGridRowChange(*g, cancel, false, false, false);
         };
@@ -747,6 +755,10 @@ void WireRecordGrid(ui::Grid& grid, FormHost* host)
     }
     grid.BeforeRowChange = [g, mainGrid, multiReport](int, int, bool& cancel) {
         RecordGridState& s = State();
+        if (s.RefusedPressGrid == g) {
+            cancel = true;
+            return;
+        }
         if (mainGrid && s.KeepGridSelection) {
             s.KeepGridSelection = false;
             cancel = true;

@@ -27,6 +27,9 @@ struct RecordGridState {
     bool MainGridCancelSelChangeWas = false;
     int32_t GridDragWatch = 0;
     bool RowSelectOnRelease = false;
+    // The grid pressed on while the record shown refused to be left: the row change that the
+    // same press brings is turned back, without asking the record again.
+    ui::Grid* RefusedPressGrid = nullptr;
     // Reordering by drag: the source and drop places in the folder's record list; the grid
     // over which a drop place was last found.
     int32_t ReorderSourcePos = -1;

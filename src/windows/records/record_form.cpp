@@ -477,6 +477,7 @@ bool RecordForm::ShowRecordAt(int i)
             caption = GetText(92, 0) + QStringLiteral(": ") + caption;
         SetCaption(caption);
         Host.FormOldValues.clear();
+        Host.FieldsChangedHere.clear();
         InternalChangeScope quiet;
         UpdateRecordDisplay(Host, m_record);
         mnuRecUserOpMenu.SetVisible(FillUserOpMenu(mnuRecUserOp, m_record) > 0);
@@ -565,16 +566,33 @@ bool RecordForm::RecordEditEnd()
     const int32_t answer = ShowMessage(GetText(5410, 0), kMsgYesNoCancel + kMsgQuestion, QString());
     if (answer == kMsgNo) {
         // Every field that differs from the values shown first gets its first value back,
-        // the fields added since included.
+        // the fields added since included; what the main window's pane changed in the same
+        // record meanwhile is the pane's and stays.
         std::vector<int32_t> fields(cached.FieldIDs.begin(), cached.FieldIDs.begin() + cached.FieldCount);
         for (int32_t k = 0; k < m_snapshot.FieldCount; ++k)
             if (std::find(fields.begin(), fields.end(), m_snapshot.FieldIDs[static_cast<size_t>(k)]) ==
                 fields.end())
                 fields.push_back(m_snapshot.FieldIDs[static_cast<size_t>(k)]);
+        FormHost* pane = MainFormHost();
+        const bool shared =
+            pane && pane != &Host && pane->FormRecordID == m_record.ID && Model().RecordNow.ID == m_record.ID;
+        if (shared)
+            std::erase_if(fields, [pane](int32_t field) {
+                return std::find(pane->FieldsChangedHere.begin(), pane->FieldsChangedHere.end(), field) !=
+                       pane->FieldsChangedHere.end();
+            });
+        bool restored = false;
         for (int32_t field : fields) {
             const QString before = zqGetData(m_snapshot, field);
-            if (zqGetData(m_record, field) != before)
+            if (zqGetData(m_record, field) != before) {
                 SetFieldData(m_record, field, before, false, false);
+                restored = true;
+            }
+        }
+        // The pane's controls show the values it keeps and those it got back.
+        if (shared && restored) {
+            InternalChangeScope quiet;
+            UpdateRecordDisplay(*pane, Model().RecordNow);
         }
         ReleaseRecord(true);
         return true;

@@ -11,6 +11,7 @@
 #include "windows/render/render_hooks.h"
 #include "platform/ui/window.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,6 +28,9 @@ void FieldOnChange(FormHost& host, RecordData& record, int32_t fieldID, const QS
     const int32_t formIndex = GetFormIndex(record.FormID);
     if (formIndex < 0)
         return;
+    if (std::find(host.FieldsChangedHere.begin(), host.FieldsChangedHere.end(), fieldID) ==
+        host.FieldsChangedHere.end())
+        host.FieldsChangedHere.push_back(fieldID);
     FormDef& form = Model().Forms[formIndex];
     const ElementDef element = GetElementDef(fieldID, form);
     CheckFieldUnique(record, element);

@@ -126,6 +126,9 @@ public:
     QString FormIsTabSetParSS;
     QString FormTabSetEditParSS;
     OldFieldValues FormOldValues;
+    // The fields changed through this host's controls since it began to show its record:
+    // another window that shares the record and drops its own changes keeps these.
+    std::vector<int32_t> FieldsChangedHere;
     // Each button face's last drawing, by control index.
     std::unordered_map<int16_t, ButtonFaceDrawn> ButtonFacesDrawn;
 

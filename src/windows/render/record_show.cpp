@@ -188,6 +188,7 @@ bool frSetRecord(int32_t recordID, bool keepGridRow, bool skipDisplay, bool keep
         if (main) {
             if (!paneHidden)
                 main->FormRecordID = m.RecordNow.ID;
+            main->FieldsChangedHere.clear();
             const int32_t formIndex = GetFormIndex(m.RecordNow.FormID);
             if (m.FormIDNow == 0 || m.FormIndexNow < 0 || m.Forms[m.FormIndexNow].ID != m.RecordNow.FormID) {
                 if (formIndex >= 0)
