@@ -8,6 +8,7 @@
 #include "common/action_string.h"
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
+#include "engine/database/database_close.h"
 #include "engine/model/element_lookups.h"
 #include "engine/model/form_lookups.h"
 #include "engine/model/model_types.h"
@@ -110,6 +111,8 @@ public:
         ActionRunCounters& c = ActionRun();
         if (!nested)
             c.ActionRunning = true;
+        if (c.StackN == 0)
+            c.ChainReleaseCount = DatabaseClose().ReleaseCount;
         ++c.StackN;
     }
     ~ActionFrame()

@@ -25,7 +25,6 @@ ArmWindowHooks DefaultArmWindowHooks()
         ReportMissingHook("SelectRoot");
         return int32_t{-1};
     };
-    h.CloseRecordWindow = [](QWidget*) { return false; };
     h.CloseRecordWindowLater = [](QWidget*, const QString&) { return false; };
     h.RefreshField = [](QWidget*, RecordData&, int16_t) { ReportMissingHook("RefreshField"); };
     h.FocusField = [](QWidget*, RecordData&, int16_t) { ReportMissingHook("FocusField"); };
@@ -62,16 +61,16 @@ HookTable<ArmWindowHooks>& Hooks()
 {
     static HookTable<ArmWindowHooks> table(
         "ArmWindowHooks", DefaultArmWindowHooks(),
-        {ZYM_HOOK(ArmWindowHooks, ChooseDate),          ZYM_HOOK(ArmWindowHooks, ChooseListItem),
-         ZYM_HOOK(ArmWindowHooks, InputRecord),         ZYM_HOOK(ArmWindowHooks, SelectRoot),
-         ZYM_HOOK(ArmWindowHooks, CloseRecordWindow),   ZYM_HOOK(ArmWindowHooks, CloseRecordWindowLater),
-         ZYM_HOOK(ArmWindowHooks, RefreshField),        ZYM_HOOK(ArmWindowHooks, FocusField),
-         ZYM_HOOK(ArmWindowHooks, OpenChangeElement),   ZYM_HOOK(ArmWindowHooks, SetFileField),
-         ZYM_HOOK(ArmWindowHooks, ClearFileField),      ZYM_HOOK(ArmWindowHooks, CheckSpell),
-         ZYM_HOOK(ArmWindowHooks, ShowFindDialog),      ZYM_HOOK(ArmWindowHooks, SelectAllGridRows),
-         ZYM_HOOK(ArmWindowHooks, ChooseRecords),       ZYM_HOOK(ArmWindowHooks, InputRecordsIntoRoot),
-         ZYM_HOOK(ArmWindowHooks, InputRecordsOneOnly), ZYM_HOOK(ArmWindowHooks, RecordFilesChanged),
-         ZYM_HOOK(ArmWindowHooks, SelectedListRecords), ZYM_HOOK(ArmWindowHooks, EditListCell)});
+        {ZYM_HOOK(ArmWindowHooks, ChooseDate), ZYM_HOOK(ArmWindowHooks, ChooseListItem),
+         ZYM_HOOK(ArmWindowHooks, InputRecord), ZYM_HOOK(ArmWindowHooks, SelectRoot),
+         ZYM_HOOK(ArmWindowHooks, CloseRecordWindowLater), ZYM_HOOK(ArmWindowHooks, RefreshField),
+         ZYM_HOOK(ArmWindowHooks, FocusField), ZYM_HOOK(ArmWindowHooks, OpenChangeElement),
+         ZYM_HOOK(ArmWindowHooks, SetFileField), ZYM_HOOK(ArmWindowHooks, ClearFileField),
+         ZYM_HOOK(ArmWindowHooks, CheckSpell), ZYM_HOOK(ArmWindowHooks, ShowFindDialog),
+         ZYM_HOOK(ArmWindowHooks, SelectAllGridRows), ZYM_HOOK(ArmWindowHooks, ChooseRecords),
+         ZYM_HOOK(ArmWindowHooks, InputRecordsIntoRoot), ZYM_HOOK(ArmWindowHooks, InputRecordsOneOnly),
+         ZYM_HOOK(ArmWindowHooks, RecordFilesChanged), ZYM_HOOK(ArmWindowHooks, SelectedListRecords),
+         ZYM_HOOK(ArmWindowHooks, EditListCell)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)

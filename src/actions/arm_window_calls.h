@@ -33,8 +33,6 @@ struct ArmWindowHooks {
         InputRecord;
     // The folder picker starting at a folder; -1 when cancelled.
     std::function<int32_t(int32_t startRootID, const QString& caption)> SelectRoot;
-    // The record window that host is closes as its OK button would; false for any other window.
-    std::function<bool(QWidget* host)> CloseRecordWindow;
     // The record window that host is closes with "ok" or "cancel" from its own timer, once no
     // action runs; false for any other window.
     std::function<bool(QWidget* host, const QString& how)> CloseRecordWindowLater;

@@ -19,6 +19,7 @@
 #include "startup/date_time_text.h"
 #include "startup/text_table.h"
 #include "startup/known_folders.h"
+#include "startup/program_folders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -261,7 +262,12 @@ QString ResolveScriptPath(const QString& path)
     if (path.isEmpty() || QDir::isAbsolutePath(path))
         return path;
     const QString& db = Model().DatabaseNow.FilePath;
-    const QString base = db.isEmpty() ? QDir::tempPath() : QFileInfo(db).absolutePath();
+    // Without a database the program's own temp folder (made private to this run) takes the
+    // file, never the shared one where anybody may have put a file or a link of that name;
+    // without that folder the path is refused.
+    const QString base = db.isEmpty() ? GetTempFolder() : QFileInfo(db).absolutePath();
+    if (base.isEmpty())
+        return QString();
     return QDir(base).filePath(path);
 }
 

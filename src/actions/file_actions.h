@@ -10,7 +10,8 @@ inline constexpr qint64 kReadFileCap = 256LL * 1024 * 1024;
 // The folders whose loss would take the system or the user's whole home with it: "/", the
 // home folder and the top-level system folders, each as a canonical path.
 bool IsProtectedFolder(const QString& canonical);
-// A relative path taken inside the open database's folder (the temp folder without one).
+// A relative path taken inside the open database's folder, without one inside the program's
+// private temp folder; empty when that folder cannot be made.
 QString ResolveScriptPath(const QString& path);
 // The lines of ANSI bytes (ended by CR LF or LF) joined by CR LF, at most limit of them (0 all);
 // no line end after the last.

@@ -228,7 +228,9 @@ void RunRecordWindowActions(ArmCall& call)
     if (call.Code == QLatin1String("showrec"))
         ShowRecords(call);
     else if (call.Code == QLatin1String("close"))
-        ArmWindowCalls().CloseRecordWindow(call.Host);
+        // OK is pressed once the chain has ended: the script's later lines still change the
+        // record the window holds, and OK saves them with it.
+        ArmWindowCalls().CloseRecordWindowLater(call.Host, QStringLiteral("ok"));
 }
 
 void RunRecordActions(ArmCall& call)

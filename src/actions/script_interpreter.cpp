@@ -11,6 +11,7 @@
 #include "data/condition_eval.h"
 #include "actions/view_batch.h"
 #include "data/template_fill.h"
+#include "engine/database/database_close.h"
 #include "engine/model/element_lookups.h"
 #include "engine/records/record_cache.h"
 #include "engine/records/record_store.h"
@@ -193,6 +194,11 @@ private:
             run.LeaveLevel = false;
             return false;
         }
+        // The database the script began on was closed under it (the program quit, the user
+        // closed or opened a database while the script waited): its later lines would work on
+        // none, or on another database with the old one's record.
+        if (DatabaseClose().ReleaseCount != ActionRun().ChainReleaseCount)
+            run.StopScript = true;
         if (run.StopScript)
             return false;
         const QString target = GetPar(line.Options, QStringLiteral("varname"));

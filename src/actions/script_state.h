@@ -37,6 +37,8 @@ struct ActionRunCounters {
     bool ScriptRunning = false;  // while any script runs: database timers wait
     bool ActionRunning = false;  // while a top-level action runs
     bool LoopBreak = false;
+    // The release count of the databases when the outermost action began.
+    int32_t ChainReleaseCount = 0;
 };
 
 ScriptRunState& ScriptRun();

@@ -533,9 +533,12 @@ void RunOpenTimers()
     if (DatabaseLoad().ScriptsDisabled)
         return;
     ModelState& m = Model();
-    // A timer's action may close the database (quit the program): the ones after it would run
-    // on none.
-    for (int i = 0; i < m.TimerCount && i < static_cast<int>(m.Timers.size()) && !Globals().NoDatabase; ++i) {
+    // A timer's action may close the database (quit the program, or the user opens another
+    // while it waits): the ones after it would run on none, or on the other's table.
+    const int32_t releases = DatabaseClose().ReleaseCount;
+    for (int i = 0; i < m.TimerCount && i < static_cast<int>(m.Timers.size()); ++i) {
+        if (Globals().NoDatabase || DatabaseClose().ReleaseCount != releases)
+            break;
         TimerDef& t = m.Timers[static_cast<size_t>(i)];
         if (GetParLong(t.Params, QStringLiteral("per")) != 0 || !t.Enabled)
             continue;

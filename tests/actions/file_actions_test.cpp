@@ -5,7 +5,9 @@
 #include "platform/vb/vb_format.h"
 #include "startup/date_time_text.h"
 #include "startup/message_box.h"
+#include "startup/program_folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -400,6 +402,29 @@ TEST_F(FileActions, BadNamesFailClearly)
     // A name holding a line break is a name like any other.
     EXPECT_EQ(RunCode("writefile", {crlf, "x"}), "1");
     EXPECT_EQ(RunCode("readfile", {crlf}), "x");
+}
+
+// Without a database a name without a folder lies in the program's own temp folder, made for
+// this run and closed to others; never in the shared temp folder, where anybody may have left
+// a file or a link of that name.
+TEST_F(FileActions, WithoutADatabaseARelativeNameLiesInTheProgramsOwnTempFolder)
+{
+    Model().DatabaseNow.FilePath.clear();
+    const QString name = QStringLiteral("zym_relative_%1.txt").arg(QCoreApplication::applicationPid());
+    const QString shared = QDir(QDir::tempPath()).filePath(name);
+    QFile::remove(shared);
+    EXPECT_EQ(RunCode("writefile", {name, "mine"}), "1");
+    EXPECT_FALSE(QFileInfo::exists(shared));
+    const QString own = GetTempFolder();
+    ASSERT_FALSE(own.isEmpty());
+    EXPECT_EQ(Read(own + name), "mine\r\n");
+    EXPECT_EQ(RunCode("readfile", {name}), "mine");
+    EXPECT_EQ(RunCode("readfilea", {name, "exi"}), "1");
+    EXPECT_EQ(RunCode("dircreate", {"made_here"}), "1");
+    EXPECT_TRUE(QFileInfo(own + "made_here").isDir());
+    EXPECT_TRUE(Errors().isEmpty());
+    QFile::remove(shared);
+    RemoveTempFolder();
 }
 
 }  // namespace

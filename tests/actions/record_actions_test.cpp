@@ -420,7 +420,8 @@ TEST_F(RecordActions, ShowRecordsInARecordWindow)
 TEST_F(RecordActions, CloseReachesOnlyTheHostWindow)
 {
     std::vector<QWidget*> asked;
-    ArmWindowCalls().CloseRecordWindow = [&](QWidget* host) {
+    ArmWindowCalls().CloseRecordWindowLater = [&](QWidget* host, const QString& how) {
+        EXPECT_EQ(how, QStringLiteral("ok"));
         asked.push_back(host);
         return false;
     };

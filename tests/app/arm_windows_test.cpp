@@ -106,8 +106,8 @@ TEST_F(ArmWindows, SpellCheckingCorrectsTheFieldsControl)
 
 TEST_F(ArmWindows, OnlyARecordWindowIsClosed)
 {
-    EXPECT_FALSE(ArmWindowCalls().CloseRecordWindow(nullptr));
-    EXPECT_FALSE(ArmWindowCalls().CloseRecordWindow(window_->Widget()));
+    EXPECT_FALSE(ArmWindowCalls().CloseRecordWindowLater(nullptr, QStringLiteral("ok")));
+    EXPECT_FALSE(ArmWindowCalls().CloseRecordWindowLater(window_->Widget(), QStringLiteral("ok")));
     EXPECT_TRUE(window_->Visible());
 }
 

@@ -1,17 +1,47 @@
 // Scripts of the delivered example that meet the program's own life: a database opened by a
 // script, or handed over by another start of the program, while that script still runs; a
-// timer run at opening or closing that quits the program.
+// timer run at opening or closing that quits the program; a script that goes on after it quit
+// the program or closed its record window; timers that tick while a close asks its question.
 #include "user_session.h"
 
+#include "engine/database/database_close.h"
+#include "engine/records/record_fields.h"
+#include "engine/records/record_store.h"
 #include "support/action_text.h"
+#include "support/fault_vfs.h"
+#include "windows/mainwin/database_timers.h"
 #include "windows/mainwin/main_timers.h"
 #include "windows/mainwin/main_window.h"
+#include "windows/records/record_form.h"
+#include "windows/scripts/timer_form.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-class ScriptLife : public UserSession {};
+class ScriptLife : public UserSession {
+protected:
+    // A timer of the open database, of the kind per (0 at opening, 2 weekly, 4 at closing).
+    static void AddTimer(const QString& title, int per, const QString& script)
+    {
+        ModelState& m = Model();
+        TimerDef t;
+        t.ID = m.TimerLastID++;
+        t.Title = title;
+        t.Enabled = true;
+        SetPar(t.Params, QStringLiteral("per"), QString::number(per));
+        t.Script = script;
+        m.Timers.resize(static_cast<size_t>(m.TimerCount) + 1);
+        m.Timers[static_cast<size_t>(m.TimerCount++)] = t;
+    }
+    QStringList Shown() const
+    {
+        QStringList texts;
+        for (const ShownMessage& message : messages)
+            texts << message.Text;
+        return texts;
+    }
+};
 
 // A button's script asks for the demo and then shows a message. The box lets the main
 // window's timers run while it is up; the demo opens only once the script has ended, so the
@@ -135,6 +165,221 @@ TEST_F(ScriptLife, AnOpenTimerThatQuitsEndsTheOpenTimers)
     EXPECT_FALSE(shown.contains(QStringLiteral("Welcome back")))
         << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Troubles().toStdString(), "");
+}
+
+// A timer of the example that runs at closing asks for the demo. The user opens another
+// database from File > Open: the example closes, its timer asks, and the database the user
+// chose opens. The open the closed example asked for goes with it; it never replaces the
+// user's database at the next tick.
+TEST_F(ScriptLife, AnOpenAskedForByAClosedDatabaseNeverReplacesTheOneTheUserOpened)
+{
+    const QString example = CopyDelivered(QStringLiteral("example.zym"));
+    const QString demo = CopyDelivered(QStringLiteral("demo.zym"));
+    const QString mine = dir.filePath(QStringLiteral("mine.zym"));
+    ASSERT_TRUE(QFile::copy(example, mine));
+    QFile::setPermissions(mine, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(Start(example));
+    AddTimer(QStringLiteral("To the demo"), 4, ScriptOfActions({Act(QStringLiteral("opendb"), {demo})}));
+    {
+        uitest::FileDialogAnswers files({mine});
+        uitest::Click(MainWindow().mnuFile2(1));
+    }
+    ASSERT_TRUE(WaitFor([&] { return !Globals().NoDatabase && Model().DatabaseNow.FilePath == mine; }));
+    for (int tick = 0; tick < 5; ++tick)
+        ksTimer_Timer();
+    uitest::Pump();
+    EXPECT_EQ(Model().DatabaseNow.FilePath, mine);
+    EXPECT_FALSE(Globals().NoDatabase);
+}
+
+// A button's script quits the program and has lines after that: once the program has closed
+// its database and ended, they do not run (no message, no file written).
+TEST_F(ScriptLife, TheLinesAfterAnExitThatEndedTheProgramDoNotRun)
+{
+    const QString example = CopyDelivered(QStringLiteral("example.zym"));
+    ASSERT_TRUE(Start(example));
+    const QString written = dir.filePath(QStringLiteral("after_exit.txt"));
+    answers = {kMsgYes};  // the script may write files
+    ClickOwnButton(QStringLiteral("Quit"),
+                   ScriptOfActions({Act(QStringLiteral("exit")),
+                                    Act(QStringLiteral("show"), {QStringLiteral("After the exit")}),
+                                    Act(QStringLiteral("writefile"), {written, QStringLiteral("late")})}));
+    uitest::Pump();
+    EXPECT_TRUE(Globals().ProgramEnded);
+    EXPECT_TRUE(Globals().NoDatabase);
+    EXPECT_FALSE(Shown().contains(QStringLiteral("After the exit")))
+        << Shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(QFile::exists(written));
+}
+
+// A button of a record's own window closes the window and then changes the record. The window
+// closes as its OK button does, once the script has ended: the change is saved with the record
+// and is there after the program was quit and started again.
+TEST_F(ScriptLife, AFieldChangedAfterTheRecordWindowsCloseIsSavedWithTheRecord)
+{
+    const QString path = CreateDatabase(QStringLiteral("club.zym"));
+    int32_t formIndex = 0;
+    FormDef& form = Model().Forms[0];
+    const int32_t formID = form.ID;
+    const int32_t nameField = form.Elements[0].ID;
+    const QString nameElement = form.Elements[0].Name;
+    InitFormFields(formIndex, form.ElementCount, 8);
+    ElementDef& button = Model().Forms[0].Elements[static_cast<size_t>(Model().Forms[0].ElementCount)];
+    button.Top = 1500;
+    const QString ref = QStringLiteral("%1 %2").arg(nameField).arg(formID);
+    SetPar(button.Params, QStringLiteral("action"),
+           ScriptOfActions({Act(QStringLiteral("close")),
+                            Act(QStringLiteral("textformula"), {ref, QStringLiteral("Bob the builder")})}));
+    ++Model().Forms[0].ElementCount;
+    const int32_t members = AddFolder(kTopRootID, QStringLiteral("Members"));
+    const std::vector<int32_t> ids = AddRecords(
+        members, formID, {{{nameField, QStringLiteral("Ann")}}, {{nameField, QStringLiteral("Bob")}}});
+    CloseMadeDatabase();
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), nameElement));
+    bool shown = false;
+    WhenShown(QStringLiteral("RecordForm"), [&](ui::Window& window) {
+        auto& record = static_cast<RecordForm&>(window);
+        shown = record.Record().ID == ids[1];
+        ASSERT_TRUE(shown);
+        // The form's one button.
+        ASSERT_TRUE(record.Host.SomeRB.Exists(0));
+        uitest::Click(record.Host.SomeRB(0));
+        if (!WaitFor([&] { return !record.Visible(); }, 5000))
+            uitest::Click(record.CancelButt);
+    });
+    ClickOwnButton(
+        QStringLiteral("Bob's window"),
+        ScriptOfActions({Act(QStringLiteral("var_strn"), {QStringLiteral("bob"), QString::number(ids[1])}),
+                         Act(QStringLiteral("showrec"), {QStringLiteral("bob"), QStringLiteral("bob")})}));
+    ASSERT_TRUE(shown);
+    RecordData bob;
+    neLoadZqRec(ids[1], bob, false, false);
+    EXPECT_EQ(zqGetData(bob, nameField), QStringLiteral("Bob the builder"));
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    RecordData stored;
+    neLoadZqRec(ids[1], stored, false, false);
+    EXPECT_EQ(zqGetData(stored, nameField), QStringLiteral("Bob the builder"));
+}
+
+// The save at closing fails (a full disk) and the close asks whether to close anyway. While
+// its box is up the main window's timers tick on: neither the example's weekly timer, switched
+// on in the timers window to run in the background, nor the demo that a timer run at closing
+// asked for may run against the half-closed database.
+TEST_F(ScriptLife, NothingRunsWhileAFailedCloseAsksWhetherToCloseAnyway)
+{
+    faultvfs::Install();
+    struct Case {
+        const char* what;
+        bool weekly;
+        void (*tick)();
+    };
+    for (const Case& c : {Case{"the weekly timer", true, TimersTimer_Timer},
+                          Case{"the open a close timer asked for", false, ksTimer_Timer}}) {
+        SCOPED_TRACE(c.what);
+        ResetAll();
+        Hooks();
+        messages.clear();
+        // A file of its own each time: the last one was left unclosed by its failed close.
+        const QString example = dir.filePath(QStringLiteral("example_%1.zym").arg(c.weekly));
+        ASSERT_TRUE(QFile::copy(CopyDelivered(QStringLiteral("example.zym")), example));
+        QFile::setPermissions(example, QFile::ReadOwner | QFile::WriteOwner);
+        const QString demo = CopyDelivered(QStringLiteral("demo.zym"));
+        answers = {kMsgYes};  // the database's scripts may run
+        ASSERT_TRUE(Start(example));
+        MainClock() = [] { return QDateTime(QDate(2026, 12, 28), QTime(9, 30)); };  // a Monday
+        if (c.weekly) {
+            bool switched = false;
+            WhenShown(QStringLiteral("TimerForm"), [&switched](ui::Window& w) {
+                auto& f = static_cast<TimerForm&>(w);
+                for (ui::TreeNode* n : f.tList.Nodes())
+                    if (n->Text() == QLatin1String("Weekly call"))
+                        uitest::ClickNode(f.tList, n->Key());
+                ASSERT_TRUE(f.tPic.Visible());
+                if (f.EnabledCheck.Value() != ui::vbChecked)
+                    uitest::Click(f.EnabledCheck);
+                if (f.DontCheckActiveCheck.Value() != ui::vbChecked)
+                    uitest::Click(f.DontCheckActiveCheck);
+                switched = true;
+                uitest::Click(f.CancelButt);
+            });
+            uitest::Click(MainWindow().mnuDesigner(7));
+            ASSERT_TRUE(switched);
+        } else {
+            AddTimer(QStringLiteral("To the demo"), 4,
+                     ScriptOfActions({Act(QStringLiteral("opendb"), {demo})}));
+        }
+        QString openDuringQuestion;
+        bool asked = false;
+        MessageBoxes().Show = [&](const QString& text, int32_t style, const QString&) {
+            messages.push_back({text, style});
+            if (DatabaseClose().ClosingDepth == 0 || asked)
+                return static_cast<int32_t>(kMsgOk);
+            asked = true;
+            for (int tick = 0; tick < 3; ++tick)
+                c.tick();
+            openDuringQuestion = Globals().NoDatabase ? QString() : Model().DatabaseNow.FilePath;
+            return static_cast<int32_t>(kMsgYes);  // close anyway
+        };
+        {
+            faultvfs::Armed full({faultvfs::Op::Write, 0, SQLITE_FULL, false, true, false, false});
+            uitest::Click(MainWindow().mnuQuit(1));
+        }
+        ASSERT_TRUE(asked) << Shown().join(QLatin1Char('|')).toStdString();
+        // An open run inside the close would close the database once more and ask again.
+        EXPECT_EQ(Shown().count(GetText(536, 1)), 1) << Shown().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(openDuringQuestion, example);
+        EXPECT_TRUE(Globals().NoDatabase);
+        EXPECT_FALSE(Shown().contains(QStringLiteral("Call a friend today.")))
+            << Shown().join(QLatin1Char('|')).toStdString();
+        MainClock() = [] { return QDateTime::currentDateTime(); };
+    }
+}
+
+// A button's script pauses for the user's review; the program runs on meanwhile, and the user
+// opens another database from File > Open. The pause ends with the example it began on, and
+// the script's later lines never run on the database the user opened.
+TEST_F(ScriptLife, AScriptPausedForReviewEndsWhenTheUserOpensAnotherDatabase)
+{
+    const QString example = CopyDelivered(QStringLiteral("example.zym"));
+    const QString mine = dir.filePath(QStringLiteral("mine.zym"));
+    ASSERT_TRUE(QFile::copy(example, mine));
+    QFile::setPermissions(mine, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(Start(example));
+    bool paused = false;
+    bool stillPaused = false;
+    bool looked = false;
+    uitest::Later(
+        [&] {
+            paused = MainWindow().ReviewPausePic.Visible();
+            {
+                uitest::FileDialogAnswers files({mine});
+                uitest::Click(MainWindow().mnuFile2(1));
+            }
+            // A pause that outlived its database is answered, so that the test goes on.
+            uitest::Later(
+                [&] {
+                    stillPaused = MainWindow().ReviewPausePic.Visible();
+                    if (stillPaused)
+                        uitest::Click(MainWindow().ReviewPauseButt(0));
+                    looked = true;
+                },
+                200);
+        },
+        100);
+    ClickOwnButton(QStringLiteral("Review"),
+                   ScriptOfActions({Act(QStringLiteral("special"),
+                                        {QStringLiteral("review_pause"), QStringLiteral("Check the list")}),
+                                    Act(QStringLiteral("show"), {QStringLiteral("After the pause")})}));
+    ASSERT_TRUE(WaitFor([&] { return looked; }));
+    ASSERT_TRUE(paused);
+    ASSERT_TRUE(WaitFor([&] { return !Globals().NoDatabase && Model().DatabaseNow.FilePath == mine; }));
+    uitest::Pump();
+    EXPECT_FALSE(stillPaused);
+    EXPECT_FALSE(MainWindow().ReviewPausePic.Visible());
+    EXPECT_FALSE(Shown().contains(QStringLiteral("After the pause")))
+        << Shown().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace

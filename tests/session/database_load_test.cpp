@@ -251,6 +251,36 @@ TEST_F(DatabaseLoadTest, OpenTimersAndVariablesRunOnce)
     EXPECT_EQ(load.SavedVarValues[0].second, QStringLiteral("kept"));
 }
 
+// The first timer run at opening waits while the user opens another database: that one runs
+// its own opening timers, once each; the walk of the first database ends with it and runs
+// neither its own second timer nor the other database's timers again.
+TEST_F(DatabaseLoadTest, OpeningTimersEndWithTheDatabaseTheyBeganOn)
+{
+    QStringList paths;
+    for (const char* name : {"a", "b"}) {
+        paths << NewDatabase(QLatin1String(name) + QStringLiteral(".zym"));
+        ModelState& m = Model();
+        m.Timers.resize(2);
+        m.TimerCount = 2;
+        for (int i = 0; i < 2; ++i) {
+            m.Timers[i].Enabled = true;
+            m.Timers[i].Script = QLatin1String(name) + QString::number(i);
+            SetPar(m.Timers[i].Params, QStringLiteral("per"), QStringLiteral("0"));
+        }
+        ASSERT_TRUE(CloseDB());
+    }
+    QStringList ran;
+    SessionCalls().RunScript = [&](const QString& s) {
+        ran << s;
+        if (s == QLatin1String("a0"))
+            OpenDatabase(paths[1], false, QString(), QString());
+    };
+    SessionCalls().RunCloseTimer = [](const QString&, QString&) {};
+    ASSERT_TRUE(OpenDatabase(paths[0], false, QString(), QString()));
+    EXPECT_EQ(ran, (QStringList{"a0", "b0", "b1"}));
+    EXPECT_EQ(Model().DatabaseNow.FilePath, paths[1]);
+}
+
 TEST_F(DatabaseLoadTest, TheSetupScriptOfAPackagedApplicationRunsOncePerProfile)
 {
     const QString path = NewDatabase();

@@ -49,6 +49,8 @@ CloseHooks DefaultCloseHooks()
     h.ForgetFolderViews = [] {};
     // Without the main window no notice is shown.
     h.ForgetDatabaseNotices = [] {};
+    // Without the main window nothing is queued.
+    h.DropQueuedOpen = [] {};
     return h;
 }
 
@@ -57,7 +59,8 @@ HookTable<CloseHooks>& Hooks()
     static HookTable<CloseHooks> table(
         "CloseHooks", DefaultCloseHooks(),
         {ZYM_HOOK(CloseHooks, ConfirmCurrentRecord), ZYM_HOOK(CloseHooks, CloseSoundDevice),
-         ZYM_HOOK(CloseHooks, ForgetFolderViews), ZYM_HOOK(CloseHooks, ForgetDatabaseNotices)});
+         ZYM_HOOK(CloseHooks, ForgetFolderViews), ZYM_HOOK(CloseHooks, ForgetDatabaseNotices),
+         ZYM_HOOK(CloseHooks, DropQueuedOpen)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)
@@ -110,9 +113,11 @@ void ReleaseDatabase()
     ResetEditLocks();
     CloseCalls().ForgetFolderViews();
     CloseCalls().ForgetDatabaseNotices();
+    CloseCalls().DropQueuedOpen();
     DatabaseLoad().RecordWindowsStale = true;
     if (Globals().NoDatabase)
         return;
+    ++g_close.ReleaseCount;
     CloseDBFile();
     Globals().NoDatabase = true;
     Model().DatabaseNow.Password.clear();

@@ -10,6 +10,9 @@ struct DatabaseCloseState {
     int32_t ClosingDepth = 0;  // above 0 exactly while a CloseDB runs
     QString TempCopyPath;      // the working copy made at open; empty when none
     bool SoundOpen = false;    // the sound action opened its device
+    // Databases let go since start: a script or a wait that began before a change belongs to a
+    // database that is gone.
+    int32_t ReleaseCount = 0;
 };
 DatabaseCloseState& DatabaseClose();
 void ResetDatabaseCloseState();
@@ -27,6 +30,9 @@ struct CloseHooks {
     // The notices its scripts gave lose their links: a link runs the open database's notice
     // script, which the next database has of its own.
     std::function<void()> ForgetDatabaseNotices;
+    // An open that a script of this database asked for and that still waits for its chain to
+    // end is dropped: it would replace whatever database is open by the time it runs.
+    std::function<void()> DropQueuedOpen;
 };
 CloseHooks& CloseCalls();
 void InstallCloseHooks(const CloseHooks& calls);

@@ -167,12 +167,6 @@ void InstallArmWindowCalls()
     h.SelectRoot = [](int32_t start, const QString& caption) {
         return SelectRoot(start, caption, false, false, QString());
     };
-    h.CloseRecordWindow = [](QWidget* widget) {
-        RecordForm* form = RecordWindowOf(widget);
-        if (form != nullptr)
-            form->CloseOk();
-        return form != nullptr;
-    };
     h.CloseRecordWindowLater = [](QWidget* widget, const QString& how) {
         RecordForm* form = RecordWindowOf(widget);
         if (form != nullptr)

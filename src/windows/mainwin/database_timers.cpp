@@ -6,6 +6,7 @@
 #include "common/param_string.h"
 #include "windows/dialogs/progress_line.h"
 #include "windows/dialogs/safe_focus.h"
+#include "engine/database/database_close.h"
 #include "engine/database/database_load.h"
 #include "engine/model/model_types.h"
 #include "engine/users/users_login.h"
@@ -51,11 +52,13 @@ bool FormShown(const char* name)
     return w && w->Visible();
 }
 
+// A close that asks (a failed save, a server's clients) lets the ticks run on while its box is
+// up: the database is half closed then, and no timer's action may work on it.
 bool TimersIdle()
 {
-    return ProgressLine().ProgressState || Globals().NoDatabase || Model().ImportSourceOpen ||
-           ActionRun().ScriptRunning || FormShown("TimerForm") || FormShown("DBProps") ||
-           DatabaseLoad().ScriptsDisabled;
+    return ProgressLine().ProgressState || Globals().NoDatabase || DatabaseClose().ClosingDepth > 0 ||
+           Model().ImportSourceOpen || ActionRun().ScriptRunning || FormShown("TimerForm") ||
+           FormShown("DBProps") || DatabaseLoad().ScriptsDisabled;
 }
 
 bool MainWindowActive()
@@ -135,9 +138,15 @@ void TimersTimer_Timer()
     const QDateTime now = MainClock()();
     const QString nowText = TimerTimeText(now);
     const int count = Model().TimerCount;
+    // An action may close the database (and the user open another meanwhile) or shorten the
+    // table: the walk ends with the database it began on.
+    const int32_t releases = DatabaseClose().ReleaseCount;
+    const auto stillThere = [releases](int i) {
+        return !Globals().NoDatabase && DatabaseClose().ReleaseCount == releases && i < Model().TimerCount &&
+               i < static_cast<int>(Model().Timers.size());
+    };
     for (int i = 0; i < count; ++i) {
-        // An action may close the database or shorten the table.
-        if (Globals().NoDatabase || i >= Model().TimerCount || i >= static_cast<int>(Model().Timers.size()))
+        if (!stillThere(i))
             break;
         const TimerDef timer = Model().Timers[static_cast<size_t>(i)];
         const bool background = ValD(GetPar(timer.Params, QStringLiteral("dont_check_active"))) == 1;
@@ -158,7 +167,7 @@ void TimersTimer_Timer()
                          MainWindowLoaded() ? MainWindow().Widget() : nullptr, false);
             SafeFocus().SuppressFocus = false;
         }
-        if (!Globals().NoDatabase && i < Model().TimerCount && i < static_cast<int>(Model().Timers.size()))
+        if (stillThere(i))
             Model().Timers[static_cast<size_t>(i)].LastRun = nowText;
     }
 }

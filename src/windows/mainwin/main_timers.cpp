@@ -11,6 +11,7 @@
 #include "windows/dialogs/progress_line.h"
 #include "engine/users/abilities.h"
 #include "engine/users/access_levels.h"
+#include "engine/database/database_close.h"
 #include "engine/database/database_open.h"
 #include "engine/model/element_lookups.h"
 #include "engine/model/form_lookups.h"
@@ -317,7 +318,9 @@ void ksTimer_Timer()
         s.ConnectionState = 0;
         ShowReconnectDialog();
     }
-    if (Globals().NoDatabase || Model().ImportSourceOpen)
+    // A close's question lets the ticks run: what the user or a script asked for before waits
+    // for the close to end, and goes with the database when it closed.
+    if (Globals().NoDatabase || DatabaseClose().ClosingDepth > 0 || Model().ImportSourceOpen)
         return;
     // The action that asked for the database may still run (waiting in a message box): the
     // rest of its chain belongs to the database it started in.

@@ -1,5 +1,6 @@
 #include "windows/mainwin/small_panels.h"
 
+#include "engine/database/database_close.h"
 #include "platform/ui/control.h"
 #include "platform/vb/module_reset.h"
 #include "startup/globals.h"
@@ -16,11 +17,12 @@ namespace {
 constexpr double kPanelWidth = 4800;
 constexpr double kPanelHeight = 1500;
 
-// The pause ends once answered, and also when nothing is left to answer for: the database
-// closed or the main window gone.
-bool PauseOver()
+// The pause ends once answered, and also when nothing is left to answer for: the database it
+// began on closed (another may be open by now) or the main window gone.
+bool PauseOver(int32_t releases)
 {
-    return !MainWindowLoaded() || Globals().NoDatabase || !MainWindow().ReviewPausePic.Tag().isEmpty();
+    return !MainWindowLoaded() || Globals().NoDatabase || DatabaseClose().ReleaseCount != releases ||
+           !MainWindow().ReviewPausePic.Tag().isEmpty();
 }
 
 }  // namespace
@@ -87,8 +89,9 @@ QString ReviewPause(const QString& text)
     }
     QEventLoop loop;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
-        if (PauseOver())
+    const int32_t releases = DatabaseClose().ReleaseCount;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, releases] {
+        if (PauseOver(releases))
             loop.quit();
     });
     poll.start(20);

@@ -203,5 +203,11 @@ void InstallViewArmCalls()
         SoundDevice().Close();
     };
     close.ForgetDatabaseNotices = ForgetDatabaseNotices;
+    close.DropQueuedOpen = [] {
+        MainTimersState& s = MainTimers();
+        s.PendingOpenPath.clear();
+        s.OpenUser.clear();
+        s.OpenPassword.clear();
+    };
     InstallCloseHooks(close);
 }

@@ -7,6 +7,7 @@
 #include "common/action_string.h"
 #include "common/param_string.h"
 #include "windows/dialogs/safe_focus.h"
+#include "engine/database/database_close.h"
 #include "engine/database/database_defaults.h"
 #include "engine/model/model_types.h"
 #include "windows/mainwin/database_timers.h"
@@ -213,6 +214,25 @@ TEST_F(TimerTickTest, ATickWhileATimersActionWaitsRunsNothingMore)
     now = now.addSecs(60);
     TimersTimer_Timer();
     EXPECT_EQ(ran.size(), 4) << "the next tick walks again";
+}
+
+// A timer's action waits (a review pause) while the user opens another database: the walk
+// ends with the database it began on; the other database's timers are neither run by it nor
+// marked run.
+TEST_F(TimerTickTest, AnotherDatabaseOpenedDuringATimersActionEndsTheWalk)
+{
+    Model().Timers.push_back(Timer());
+    Model().TimerCount = 2;
+    const std::vector<TimerDef> others = Model().Timers;
+    ActionArms() = {{QStringLiteral("t_tick"), [this, others](ArmCall&) {
+                         ran << QStringLiteral("x");
+                         ++DatabaseClose().ReleaseCount;
+                         Model().Timers = others;
+                     }}};
+    TimersTimer_Timer();
+    EXPECT_EQ(ran.size(), 1);
+    EXPECT_TRUE(Model().Timers[0].LastRun.isEmpty());
+    EXPECT_TRUE(Model().Timers[1].LastRun.isEmpty());
 }
 
 }  // namespace
