@@ -382,4 +382,37 @@ TEST_F(ScriptLife, AScriptPausedForReviewEndsWhenTheUserOpensAnotherDatabase)
         << Shown().join(QLatin1Char('|')).toStdString();
 }
 
+// The save at closing fails and the close asks whether to close anyway; meanwhile the user
+// opens the demo from the file manager, and the second start hands it over. The demo waits for
+// the close to end instead of opening inside it (which would close the example once more and
+// ask again), then opens.
+TEST_F(ScriptLife, ADatabaseHandedOverDuringAFailedCloseOpensAfterTheClose)
+{
+    faultvfs::Install();
+    const QString example = CopyDelivered(QStringLiteral("example.zym"));
+    const QString demo = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(example));
+    QString openAfterQuestion;
+    MessageBoxes().Show = [&](const QString& text, int32_t style, const QString&) {
+        messages.push_back({text, style});
+        if (text != GetText(536, 1))
+            return static_cast<int32_t>(kMsgOk);
+        if (Shown().count(text) == 1) {
+            OpenHandedOverDatabase(demo);
+            // The box's own loop runs the window's events while the user reads it.
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            openAfterQuestion = Globals().NoDatabase ? QString() : Model().DatabaseNow.FilePath;
+        }
+        return static_cast<int32_t>(kMsgYes);  // close anyway
+    };
+    {
+        faultvfs::Armed full({faultvfs::Op::Write, 0, SQLITE_FULL, false, true, false, false});
+        uitest::Click(MainWindow().mnuQuit(1));
+    }
+    EXPECT_EQ(Shown().count(GetText(536, 1)), 1) << Shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(openAfterQuestion, example);
+    ASSERT_TRUE(WaitFor([&] { return !Globals().NoDatabase && Model().DatabaseNow.FilePath == demo; }));
+}
+
 }  // namespace

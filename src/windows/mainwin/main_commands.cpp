@@ -134,9 +134,12 @@ void ActivateMainIfPending()
 
 void OpenHandedOverDatabase(const QString& path)
 {
-    // An action waiting in a box, or a progress line pumping messages, still works on the open
-    // database: the one handed over replaces it only once they have ended.
-    const auto busy = [] { return ActionRun().StackN > 0 || ProgressLine().ProgressState; };
+    // An action waiting in a box, a progress line pumping messages, or a close asking its
+    // question still works on the open database: the one handed over replaces it only once
+    // they have ended.
+    const auto busy = [] {
+        return ActionRun().StackN > 0 || ProgressLine().ProgressState || DatabaseClose().ClosingDepth > 0;
+    };
     QTimer::singleShot(busy() ? 50 : 0, [path, busy] {
         if (busy()) {
             OpenHandedOverDatabase(path);
