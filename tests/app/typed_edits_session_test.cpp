@@ -200,6 +200,50 @@ TEST_F(TypedEditsSession, ARefusedRecordStaysWhatTheListAndTheTreeShowAndIsRefus
     }
 }
 
+TEST_F(TypedEditsSession, DeletingARefusedRecordIsRefusedAndLeavesTheFolderAsItWas)
+{
+    struct Case {
+        const char *rule, *value, *typed;
+    };
+    const Case cases[] = {
+        {"sys_unique", "1", "Ann"},
+        {"sys_mandatory", "2", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        QString path;
+        const int32_t bob = TypedOverBob(path, c.rule, c.value, c.typed);
+        ASSERT_NE(bob, 0);
+        MainForm& w = MainWindow();
+        // Record > Delete.
+        uitest::Click(w.mnuRecOp(0));
+        uitest::Pump();
+        EXPECT_EQ(Refusals(), 1);
+        EXPECT_EQ(Model().RecordNow.ID, bob);
+        EXPECT_EQ(GetGridCurrentRecordId(w.MainGrid), bob);
+        EXPECT_EQ(FieldText(name), QString::fromLatin1(c.typed));
+        EXPECT_EQ(ListRows().size(), 3) << Shown(ListRows());
+        EXPECT_TRUE(Listed(QStringLiteral("Cy"))) << Shown(ListRows());
+        Look(QStringLiteral("session_refused_delete_") + QString::fromLatin1(c.rule));
+        // Put right, the record goes into the bin with its new value and the list shows the rest.
+        messages.clear();
+        ASSERT_TRUE(TypeStaying(QStringLiteral("Bobby"), true));
+        uitest::Click(w.mnuRecOp(0));
+        EXPECT_TRUE(WaitFor([] { return !Listed(QStringLiteral("Bobby")); })) << Shown(ListRows());
+        EXPECT_EQ(Refusals(), 0);
+        EXPECT_TRUE(Listed(QStringLiteral("Ann"))) << Shown(ListRows());
+        EXPECT_TRUE(Listed(QStringLiteral("Cy"))) << Shown(ListRows());
+        EXPECT_EQ(ListRows().size(), 2) << Shown(ListRows());
+        ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Members")));
+        ASSERT_TRUE(WaitFor([] { return Listed(QStringLiteral("Cy")); })) << Shown(ListRows());
+        EXPECT_TRUE(Listed(QStringLiteral("Ann"))) << Shown(ListRows());
+        EXPECT_EQ(ListRows().size(), 2) << Shown(ListRows());
+        ASSERT_TRUE(ClickFolder(QStringLiteral("Recycle Bin")));
+        EXPECT_TRUE(WaitFor([] { return Listed(QStringLiteral("Bobby")); })) << Shown(ListRows());
+        EXPECT_EQ(ListRows().size(), 1) << Shown(ListRows());
+    }
+}
+
 TEST_F(TypedEditsSession, NoToSavingTheRecordWindowsChangesKeepsWhatThePaneTyped)
 {
     // The club with a second field, found records opening in their own window, which asks

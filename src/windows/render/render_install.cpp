@@ -10,6 +10,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/engine_notices.h"
 #include "engine/model/model_types.h"
+#include "engine/records/record_fields.h"
 #include "grids/table_style_apply.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/window.h"
@@ -82,7 +83,12 @@ void InstallRenderWindows()
 
     RecordOpHooks ops = RecordOpCalls();
     ops.CheckRecordBeforeSave = [](RecordData& record) {
-        return CheckRecordBeforeSave(MainFormHost(), record);
+        FormHost* main = MainFormHost();
+        // Text the pane holds and was not left yet is part of the record: its field checks
+        // (a value another record has) run before the record is judged, as leaving it would.
+        if (main && IsRecordChanged(record))
+            SpellCheckRecordTexts(*main, record);
+        return CheckRecordBeforeSave(main, record);
     };
     ops.FieldOnChange = [](RecordData& record, int32_t fieldID) {
         if (FormHost* host = MainFormHost())
