@@ -31,6 +31,7 @@
 #include "windows/mainwin/user_button_bars.h"
 #include "net/net_messages.h"
 #include "engine/database/storage_doors.h"
+#include "windows/render/grid_edit_state.h"
 #include "windows/render/record_views.h"
 #include "windows/render/root_view.h"
 #include "startup/file_paths.h"
@@ -304,6 +305,11 @@ void ResetHoverLooks()
 void ksTimer_Timer()
 {
     MainTimersState& s = Instance();
+    // What a grid event left for the row change it causes is stale once the events are done: a
+    // later row change must not be sent back to that record's row.
+    GridEditState& edit = GridEdit();
+    edit.PendingGridRecordId = 0;
+    edit.GridRowChangeForced = false;
     if (ui::Window* props = ui::FindForm(QStringLiteral("DBProps")); props && props->Visible())
         return;
     if (MainWindowLoaded() && MainWindow().DebugFrame.Visible())

@@ -11,6 +11,7 @@
 #include "engine/records/stored_files.h"
 #include "windows/mainwin/main_timers.h"
 #include "windows/mainwin/notifications.h"
+#include "windows/render/grid_edit_state.h"
 
 #include <QDir>
 #include <QFile>
@@ -226,6 +227,33 @@ TEST_F(MainTimersTest, AQueuedOpenTakesItsLoginAlong)
     EXPECT_TRUE(s.PendingOpenPath.isEmpty());
     EXPECT_TRUE(s.OpenUser.isEmpty());
     EXPECT_TRUE(s.OpenPassword.isEmpty());
+}
+
+// What a grid event left for the row change it causes lasts one tick, whatever else the tick
+// does or skips, so that a later row change is not sent back to that row.
+TEST_F(MainTimersTest, EveryTickForgetsTheGridsOneShotRowState)
+{
+    struct Case {
+        const char* what;
+        bool noDatabase;
+        int32_t pending;
+    };
+    const Case cases[] = {
+        {"a database open", false, 5},
+        {"no database", true, 5},
+        {"a reselection that also opens the editor", false, -5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridEditState& edit = GridEdit();
+        edit.PendingGridRecordId = c.pending;
+        edit.GridRowChangeForced = true;
+        Globals().NoDatabase = c.noDatabase;
+        ksTimer_Timer();
+        Globals().NoDatabase = false;
+        EXPECT_EQ(edit.PendingGridRecordId, 0);
+        EXPECT_FALSE(edit.GridRowChangeForced);
+    }
 }
 
 TEST_F(MainTimersTest, AFolderCommandNeedsFullAccessToTheFolder)
