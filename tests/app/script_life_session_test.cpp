@@ -1,7 +1,8 @@
 // Scripts of the delivered example that meet the program's own life: a database opened by a
 // script, or handed over by another start of the program, while that script still runs; a
 // timer run at opening or closing that quits the program; a script that goes on after it quit
-// the program or closed its record window; timers that tick while a close asks its question.
+// the program or closed its record window, or a record command whose database goes while it
+// walks the selection; timers that tick while a close asks its question.
 #include "user_session.h"
 
 #include "engine/database/database_close.h"
@@ -9,6 +10,7 @@
 #include "engine/records/record_store.h"
 #include "support/action_text.h"
 #include "support/fault_vfs.h"
+#include "windows/mainwin/command_menus.h"
 #include "windows/mainwin/database_timers.h"
 #include "windows/mainwin/main_timers.h"
 #include "windows/mainwin/main_window.h"
@@ -415,4 +417,62 @@ TEST_F(ScriptLife, ADatabaseHandedOverDuringAFailedCloseOpensAfterTheClose)
     ASSERT_TRUE(WaitFor([&] { return !Globals().NoDatabase && Model().DatabaseNow.FilePath == demo; }));
 }
 
+// The form's record command pauses for the user's review and then marks the record done. The
+// user selects all three members and runs it; during the first pause the user opens another
+// copy of the club from File > Open. The command ends with the club it began on: the members of
+// the copy, which carry the same record numbers, are neither paused for nor marked.
+TEST_F(ScriptLife, ARecordCommandOnASelectionEndsWhenItsDatabaseCloses)
+{
+    const QString path = CreateDatabase(QStringLiteral("club.zym"));
+    FormDef& form = Model().Forms[0];
+    const QString nameElement = form.Elements[0].Name;
+    const QString ref = QStringLiteral("%1 %2").arg(form.Elements[0].ID).arg(form.ID);
+    SetPar(form.Params, QStringLiteral("pmenu_n"), QStringLiteral("1"));
+    SetPar(form.Params, QStringLiteral("pmenu_0_name"), QStringLiteral("Review"));
+    SetPar(form.Params, QStringLiteral("pmenu_0_script"),
+           ScriptOfActions(
+               {Act(QStringLiteral("special"), {QStringLiteral("review_pause"), QStringLiteral("Check")}),
+                Act(QStringLiteral("textformula"), {ref, QStringLiteral("Done")})}));
+    AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
+               {{{form.Elements[0].ID, QStringLiteral("Ann")}},
+                {{form.Elements[0].ID, QStringLiteral("Bob")}},
+                {{form.Elements[0].ID, QStringLiteral("Cy")}}});
+    CloseMadeDatabase();
+    const QString copy = dir.filePath(QStringLiteral("copy.zym"));
+    ASSERT_TRUE(QFile::copy(path, copy));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(Start(path));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ClickRowWith(w.MainGrid, QStringLiteral("Ann")));
+    uitest::Focus(w.MainGrid);
+    uitest::PressGridKey(w.MainGrid, 'A', kCtrl);
+    uitest::Pump();
+    // Each pause is answered by the user; the first one opens the copy instead.
+    int pauses = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!MainWindow().ReviewPausePic.Visible())
+            return;
+        if (++pauses == 1) {
+            uitest::FileDialogAnswers files({copy});
+            uitest::Click(MainWindow().mnuFile2(1));
+        } else {
+            uitest::Click(MainWindow().ReviewPauseButt(0));
+        }
+    });
+    user.start(50);
+    PopUpRecordMenuNow(w, false, true);
+    uitest::Click(w.mnuRecUserOp(0));
+    ksTimer_Timer();
+    ASSERT_TRUE(WaitFor([&] { return !Globals().NoDatabase && Model().DatabaseNow.FilePath == copy; }));
+    uitest::Pump();
+    user.stop();
+    EXPECT_EQ(pauses, 1);
+    ASSERT_TRUE(QuitAndStartAgain(copy));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    for (const QString& name : {QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cy")})
+        EXPECT_TRUE(Listed(name)) << name.toStdString() << "\n" << UserSession::Shown(ListRows());
+    EXPECT_FALSE(Listed(QStringLiteral("Done"))) << UserSession::Shown(ListRows());
+}
 }  // namespace

@@ -272,7 +272,15 @@ void RunPopupMenuScripts()
     SetPar(context, QStringLiteral("recs"), JoinIdList(ids, static_cast<int>(ids.size())));
     SetPar(context, QStringLiteral("rec_n"), QString::number(ids.size()));
     const QString n = MainWindowLoaded() ? MainWindow().mnuRecUserOp(0).Tag() : QString();
+    // A script that closed the database (or waited while the user opened another) ends the
+    // walk: the rest of the selection belonged to that database.
+    const int32_t releases = DatabaseClose().ReleaseCount;
+    const auto sameDatabase = [releases] {
+        return !Globals().NoDatabase && DatabaseClose().ReleaseCount == releases;
+    };
     for (int32_t id : ids) {
+        if (!sameDatabase())
+            break;
         RecordData record;
         neLoadZqRec(id, record, false, false);
         const int32_t f = GetFormIndex(record.FormID);
@@ -281,6 +289,8 @@ void RunPopupMenuScripts()
         const QString& pars = Model().Forms[static_cast<size_t>(f)].Params;
         const QString script = GetPar(pars, QStringLiteral("pmenu_") + n + QStringLiteral("_script"));
         RunAction(script, &record, MainWidget(), context);
+        if (!sameDatabase())
+            break;
         SaveRecord(record, false, false);
         if (GetParLong(pars, QStringLiteral("pmenu_") + n + QStringLiteral("_one_time")) == 1)
             break;
