@@ -6,6 +6,8 @@
 #include "user_session.h"
 
 #include "engine/database/database_close.h"
+#include "engine/model/element_lookups.h"
+#include "engine/records/opened_files.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
 #include "support/action_text.h"
@@ -18,6 +20,7 @@
 #include "windows/scripts/timer_form.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace {
 
@@ -474,5 +477,80 @@ TEST_F(ScriptLife, ARecordCommandOnASelectionEndsWhenItsDatabaseCloses)
     for (const QString& name : {QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cy")})
         EXPECT_TRUE(Listed(name)) << name.toStdString() << "\n" << UserSession::Shown(ListRows());
     EXPECT_FALSE(Listed(QStringLiteral("Done"))) << UserSession::Shown(ListRows());
+}
+
+// The save at closing fails and the close asks whether to close anyway. The second timer ticks
+// on while its box is up: the example's backup, due every minute, and the question whether to
+// store a file the user edited outside both wait; neither works on the half closed database.
+TEST_F(ScriptLife, NoBackupAndNoFileQuestionWhileAFailedCloseAsksWhetherToCloseAnyway)
+{
+    faultvfs::Install();
+    struct Case {
+        const char* what;
+        bool backup;  // else a file of the record edited outside
+    };
+    for (const Case& c : {Case{"the scheduled backup", true}, Case{"a file edited outside", false}}) {
+        SCOPED_TRACE(c.what);
+        ResetAll();
+        Hooks();
+        messages.clear();
+        // A file of its own each time: the last one was left unclosed by its failed close.
+        const QString example = dir.filePath(QStringLiteral("example_sec_%1.zym").arg(c.backup));
+        ASSERT_TRUE(QFile::copy(CopyDelivered(QStringLiteral("example.zym")), example));
+        QFile::setPermissions(example, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(Start(example));
+        QDir backups(dir.filePath(QStringLiteral("backups_%1").arg(c.backup)));
+        ASSERT_TRUE(backups.mkpath(QStringLiteral(".")));
+        const QString edited = dir.filePath(QStringLiteral("edited_%1.txt").arg(c.backup));
+        if (c.backup) {
+            QString& params = Model().DatabaseNow.Params;
+            SetPar(params, QStringLiteral("rbackup"), QStringLiteral("1"));
+            SetPar(params, QStringLiteral("rbackup_time"), QStringLiteral("1"));
+            SetPar(params, QStringLiteral("rbackup_folder_use"), QStringLiteral("1"));
+            SetPar(params, QStringLiteral("rbackup_folder"), backups.absolutePath());
+            SetPar(params, QStringLiteral("rbackup_last"), QString());
+        } else {
+            int32_t fileElement = 0;
+            for (int32_t f = 0; f < Model().DatabaseNow.FormCount; ++f) {
+                const FormDef& form = Model().Forms[f];
+                for (int16_t e = 0; e < form.ElementCount && fileElement == 0; ++e)
+                    if (IsFileEl(form.Elements[static_cast<size_t>(e)].ID))
+                        fileElement = form.Elements[static_cast<size_t>(e)].ID;
+            }
+            ASSERT_NE(fileElement, 0);
+            {
+                QFile f(edited);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("first");
+            }
+            // The file as the record's attachment opened it, an hour before it was edited.
+            OpenedFilesState& files = OpenedFiles();
+            files.OpenedFileTable[0] = OpenedFileEntry{fileElement, edited, 2000, 1, 1, 1, 1, 1};
+            files.OpenedFileCount = 1;
+            files.OpenedFileNext = 1;
+        }
+        bool asked = false;
+        QStringList shownDuringQuestion;
+        MessageBoxes().Show = [&](const QString& text, int32_t style, const QString&) {
+            messages.push_back({text, style});
+            if (asked)
+                shownDuringQuestion << text;
+            if (DatabaseClose().ClosingDepth == 0 || asked)
+                return static_cast<int32_t>(kMsgNo);
+            asked = true;
+            for (int tick = 0; tick < 3; ++tick)
+                SecTimer_Timer();
+            asked = false;
+            return static_cast<int32_t>(kMsgYes);  // close anyway
+        };
+        {
+            faultvfs::Armed full({faultvfs::Op::Write, 0, SQLITE_FULL, false, true, false, false});
+            uitest::Click(MainWindow().mnuQuit(1));
+        }
+        EXPECT_EQ(Shown().count(GetText(536, 1)), 1) << Shown().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(Globals().NoDatabase);
+        EXPECT_EQ(shownDuringQuestion, QStringList());
+        EXPECT_EQ(backups.entryList(QDir::Files), QStringList());
+    }
 }
 }  // namespace

@@ -69,9 +69,12 @@ QWidget* MainWidget()
     return MainWindowLoaded() ? MainWindow().Widget() : nullptr;
 }
 
+// A close asking its question (a failed save) still holds the database: a backup or a file
+// stored now would work on the half closed one.
 bool BusyOrClosed()
 {
-    return Globals().NoDatabase || Model().ImportSourceOpen || ProgressLine().ProgressState;
+    return Globals().NoDatabase || DatabaseClose().ClosingDepth > 0 || Model().ImportSourceOpen ||
+           ProgressLine().ProgressState;
 }
 
 // The folder shown again after its settings changed, with the record given.
