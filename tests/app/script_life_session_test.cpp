@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -45,6 +46,33 @@ protected:
         for (const ShownMessage& message : messages)
             texts << message.Text;
         return texts;
+    }
+    // The save at closing fails (a full disk) and the close asks whether to close anyway, once;
+    // the user says yes. While the question is up, whenAsked runs and the box's own loop runs
+    // the window's events; the database open at the end of the question is given back.
+    QString CloseWithFailedSave(const std::function<void()>& whenAsked)
+    {
+        QString openAfterQuestion;
+        MessageBoxes().Show = [&](const QString& text, int32_t style, const QString&) {
+            messages.push_back({text, style});
+            if (text != GetText(536, 1))
+                return static_cast<int32_t>(kMsgOk);
+            if (Shown().count(text) == 1) {
+                whenAsked();
+                for (int i = 0; i < 10; ++i)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                openAfterQuestion = Globals().NoDatabase ? QString() : Model().DatabaseNow.FilePath;
+            }
+            return static_cast<int32_t>(kMsgYes);  // close anyway
+        };
+        {
+            faultvfs::Armed full({faultvfs::Op::Write, 0, SQLITE_FULL, false, true, false, false});
+            uitest::Click(MainWindow().mnuQuit(1));
+        }
+        // An open run inside the close would close the database once more and ask again.
+        EXPECT_EQ(Shown().count(GetText(536, 1)), 1) << Shown().join(QLatin1Char('|')).toStdString();
+        Hooks();
+        return openAfterQuestion;
     }
 };
 
@@ -397,25 +425,7 @@ TEST_F(ScriptLife, ADatabaseHandedOverDuringAFailedCloseOpensAfterTheClose)
     const QString example = CopyDelivered(QStringLiteral("example.zym"));
     const QString demo = CopyDelivered(QStringLiteral("demo.zym"));
     ASSERT_TRUE(Start(example));
-    QString openAfterQuestion;
-    MessageBoxes().Show = [&](const QString& text, int32_t style, const QString&) {
-        messages.push_back({text, style});
-        if (text != GetText(536, 1))
-            return static_cast<int32_t>(kMsgOk);
-        if (Shown().count(text) == 1) {
-            OpenHandedOverDatabase(demo);
-            // The box's own loop runs the window's events while the user reads it.
-            for (int i = 0; i < 10; ++i)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            openAfterQuestion = Globals().NoDatabase ? QString() : Model().DatabaseNow.FilePath;
-        }
-        return static_cast<int32_t>(kMsgYes);  // close anyway
-    };
-    {
-        faultvfs::Armed full({faultvfs::Op::Write, 0, SQLITE_FULL, false, true, false, false});
-        uitest::Click(MainWindow().mnuQuit(1));
-    }
-    EXPECT_EQ(Shown().count(GetText(536, 1)), 1) << Shown().join(QLatin1Char('|')).toStdString();
+    const QString openAfterQuestion = CloseWithFailedSave([&] { OpenHandedOverDatabase(demo); });
     EXPECT_EQ(openAfterQuestion, example);
     ASSERT_TRUE(WaitFor([&] { return !Globals().NoDatabase && Model().DatabaseNow.FilePath == demo; }));
 }
@@ -553,4 +563,28 @@ TEST_F(ScriptLife, NoBackupAndNoFileQuestionWhileAFailedCloseAsksWhetherToCloseA
         EXPECT_EQ(backups.entryList(QDir::Files), QStringList());
     }
 }
+
+// A timer of the example that runs at closing asks for the user's own database (the product's
+// "opendb"); the save at closing fails and the close asks whether to close anyway. The user's
+// database waits for that close to end instead of opening inside it, then opens.
+TEST_F(ScriptLife, TheOwnDatabaseAskedForAtClosingOpensAfterAFailedClose)
+{
+    faultvfs::Install();
+    const QString example = CopyDelivered(QStringLiteral("example.zym"));
+    answers = {kMsgYes};  // the database's scripts may run
+    ASSERT_TRUE(Start(example));
+    AddTimer(QStringLiteral("To my own"), 4,
+             ScriptOfActions({Act(QStringLiteral("special"), {QStringLiteral("opendb")})}));
+    // The user reads the question a while: the request's waits come round meanwhile.
+    const QString openAfterQuestion = CloseWithFailedSave([] {
+        for (int i = 0; i < 30; ++i) {
+            QThread::msleep(10);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    });
+    EXPECT_EQ(openAfterQuestion, example);
+    ASSERT_TRUE(WaitFor([&] { return !Globals().NoDatabase && Model().DatabaseNow.FilePath != example; }));
+    EXPECT_EQ(QFileInfo(Model().DatabaseNow.FilePath).fileName(), QStringLiteral("db.zym"));
+}
+
 }  // namespace

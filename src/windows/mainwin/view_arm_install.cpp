@@ -60,11 +60,14 @@ FormHost* FormHostOf(QWidget* host)
     return w ? &w->Host : nullptr;
 }
 
-// A command that opens another database waits for the chain that asked for it to end.
+// A command that opens another database waits for the chain that asked for it to end, and for
+// a close that asks its question (a close timer may have asked for it): opened inside that
+// close, it would close the database once more and ask again.
 void RunEngineCommandAfterActions(const QString& command)
 {
-    QTimer::singleShot(ActionRun().ActionRunning ? 50 : 0, [command] {
-        if (ActionRun().ActionRunning)
+    const auto busy = [] { return ActionRun().ActionRunning || DatabaseClose().ClosingDepth > 0; };
+    QTimer::singleShot(busy() ? 50 : 0, [command, busy] {
+        if (busy())
             RunEngineCommandAfterActions(command);
         else
             RunEngineCommand(command, QStringLiteral("1"));
