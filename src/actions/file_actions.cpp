@@ -17,6 +17,7 @@
 #include "platform/vb/vb_error.h"
 #include "platform/vb/vb_format.h"
 #include "startup/date_time_text.h"
+#include "startup/globals.h"
 #include "startup/text_table.h"
 #include "startup/known_folders.h"
 #include "startup/program_folders.h"
@@ -264,8 +265,10 @@ QString ResolveScriptPath(const QString& path)
     const QString& db = Model().DatabaseNow.FilePath;
     // Without a database the program's own temp folder (made private to this run) takes the
     // file, never the shared one where anybody may have put a file or a link of that name;
-    // without that folder the path is refused.
-    const QString base = db.isEmpty() ? GetTempFolder() : QFileInfo(db).absolutePath();
+    // without that folder the path is refused. A closed database keeps its path, but its
+    // folder is no longer the script's.
+    const QString base =
+        db.isEmpty() || Globals().NoDatabase ? GetTempFolder() : QFileInfo(db).absolutePath();
     if (base.isEmpty())
         return QString();
     return QDir(base).filePath(path);

@@ -4,6 +4,7 @@
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_format.h"
 #include "startup/date_time_text.h"
+#include "startup/globals.h"
 #include "startup/message_box.h"
 #include "startup/program_folders.h"
 
@@ -406,25 +407,35 @@ TEST_F(FileActions, BadNamesFailClearly)
 
 // Without a database a name without a folder lies in the program's own temp folder, made for
 // this run and closed to others; never in the shared temp folder, where anybody may have left
-// a file or a link of that name.
+// a file or a link of that name, nor in the folder of a database closed before.
 TEST_F(FileActions, WithoutADatabaseARelativeNameLiesInTheProgramsOwnTempFolder)
 {
-    Model().DatabaseNow.FilePath.clear();
-    const QString name = QStringLiteral("zym_relative_%1.txt").arg(QCoreApplication::applicationPid());
-    const QString shared = QDir(QDir::tempPath()).filePath(name);
-    QFile::remove(shared);
-    EXPECT_EQ(RunCode("writefile", {name, "mine"}), "1");
-    EXPECT_FALSE(QFileInfo::exists(shared));
-    const QString own = GetTempFolder();
-    ASSERT_FALSE(own.isEmpty());
-    EXPECT_EQ(Read(own + name), "mine\r\n");
-    EXPECT_EQ(RunCode("readfile", {name}), "mine");
-    EXPECT_EQ(RunCode("readfilea", {name, "exi"}), "1");
-    EXPECT_EQ(RunCode("dircreate", {"made_here"}), "1");
-    EXPECT_TRUE(QFileInfo(own + "made_here").isDir());
-    EXPECT_TRUE(Errors().isEmpty());
-    QFile::remove(shared);
-    RemoveTempFolder();
+    struct Case {
+        const char* what;
+        bool keptPath;  // the closed database's path is still known
+    };
+    for (const Case& c : {Case{"none opened", false}, Case{"one closed", true}}) {
+        SCOPED_TRACE(c.what);
+        Globals().NoDatabase = true;
+        Model().DatabaseNow.FilePath = c.keptPath ? path_ : QString();
+        const QString name = QStringLiteral("zym_relative_%1.txt").arg(QCoreApplication::applicationPid());
+        const QString shared = QDir(QDir::tempPath()).filePath(name);
+        QFile::remove(shared);
+        EXPECT_EQ(RunCode("writefile", {name, "mine"}), "1");
+        EXPECT_FALSE(QFileInfo::exists(shared));
+        EXPECT_FALSE(QFileInfo::exists(dir_.filePath(name)));
+        const QString own = GetTempFolder();
+        ASSERT_FALSE(own.isEmpty());
+        EXPECT_EQ(Read(own + name), "mine\r\n");
+        EXPECT_EQ(RunCode("readfile", {name}), "mine");
+        EXPECT_EQ(RunCode("readfilea", {name, "exi"}), "1");
+        EXPECT_EQ(RunCode("dircreate", {"made_here"}), "1");
+        EXPECT_TRUE(QFileInfo(own + "made_here").isDir());
+        EXPECT_FALSE(QFileInfo::exists(dir_.filePath("made_here")));
+        EXPECT_TRUE(Errors().isEmpty());
+        QFile::remove(shared);
+        RemoveTempFolder();
+    }
 }
 
 }  // namespace
