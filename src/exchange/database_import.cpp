@@ -46,6 +46,7 @@
 #include <QFileInfo>
 
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -66,6 +67,7 @@ struct SourceSwitchState {
     // No fixed cap: each name is noted once, however many objects use it.
     QStringList PendingIcons;
     std::vector<PendingPicture> PendingPictures;
+    QStringList NotCopied;  // icons and pictures the source has but could not give
 };
 
 SourceSwitchState& Switch()
@@ -114,6 +116,7 @@ bool OpenImportSource(const QString& sourcePath)
     sw.SavedLogin = Logins();
     sw.PendingIcons.clear();
     sw.PendingPictures.clear();
+    sw.NotCopied.clear();
     CloseDBFile();
     // Every cache of element IDs belongs to the file it was read from.
     ResetDBState();
@@ -185,8 +188,15 @@ void ExportSourceIcon(const QString& name)
         return;
     // The icon list answers with the icon's stored file.
     const int32_t fileID = FindIconNumber(name);
-    if (fileID == -1 || !ffInFile(fileID, TempFile("imico", sw.PendingIcons.size())))
+    if (fileID == -1)
         return;
+    const QString temp = TempFile("imico", sw.PendingIcons.size());
+    if (!ffInFile(fileID, temp)) {
+        QFile::remove(temp);
+        if (!sw.NotCopied.contains(name))
+            sw.NotCopied.append(name);
+        return;
+    }
     sw.PendingIcons.append(name);
 }
 
@@ -217,9 +227,13 @@ void ExportSourcePicture(const QString& name)
     if (index == -1)
         return;
     const DatabaseDef& db = Model().DatabaseNow;
-    if (!ffInFile(db.PictureIds[static_cast<size_t>(index)],
-                  TempFile("impic", static_cast<qsizetype>(sw.PendingPictures.size()))))
+    const QString temp = TempFile("impic", static_cast<qsizetype>(sw.PendingPictures.size()));
+    if (!ffInFile(db.PictureIds[static_cast<size_t>(index)], temp)) {
+        QFile::remove(temp);
+        if (!sw.NotCopied.contains(name))
+            sw.NotCopied.append(name);
         return;
+    }
     sw.PendingPictures.push_back({name, db.PictureFiles[static_cast<size_t>(index)]});
 }
 
@@ -250,6 +264,11 @@ void DropPendingImports()
 QStringList PendingImportIcons()
 {
     return Switch().PendingIcons;
+}
+
+QStringList TakeImagesNotCopied()
+{
+    return std::exchange(Switch().NotCopied, {});
 }
 
 QStringList PendingImportPictures()
@@ -288,6 +307,18 @@ bool MatchImportForms(const QString& sourcePath)
 }
 
 namespace {
+
+// The line of an end message naming what did not come over; a long list would push the
+// message off the screen.
+QString NotCopiedLine(const QStringList& names)
+{
+    constexpr int kNamesShown = 20;
+    QString shown = names.mid(0, kNamesShown).join(QStringLiteral(", "));
+    if (names.size() > kNamesShown)
+        shown += QStringLiteral(", ...");
+    return ReplaceStar(GetText(2885, 6), QString::number(names.size()))
+        .replace(QStringLiteral("[*2]"), shown);
+}
 
 // The source form and what travels with it, read while the source was switched in.
 struct PickedForm {
@@ -449,6 +480,11 @@ bool ImportForms(const QString& sourcePath, int32_t formID, bool offerUpdate, bo
             }
         }
     }
+    const QStringList imagesNotCopied = TakeImagesNotCopied();
+    const auto tellNotCopied = [&imagesNotCopied] {
+        if (!imagesNotCopied.isEmpty())
+            ShowMessage(NotCopiedLine(imagesNotCopied), kMsgInformation);
+    };
     // What the step changes here stands or falls together, in the file and in memory.
     const FormTable formsBefore = m.Forms;
     const DatabaseDef headBefore = m.DatabaseNow;
@@ -474,7 +510,8 @@ bool ImportForms(const QString& sourcePath, int32_t formID, bool offerUpdate, bo
                 return false;
             case UpdateOutcome::Replaced:
                 ImportPendingPictures();
-                kept();
+                if (kept())
+                    tellNotCopied();
                 return false;
             case UpdateOutcome::AddInstead:
                 break;
@@ -487,6 +524,8 @@ bool ImportForms(const QString& sourcePath, int32_t formID, bool offerUpdate, bo
     SaveDB();
     if (!kept())
         return false;
+    if (added)
+        tellNotCopied();
     MatchImportForms(sourcePath);
     return added;
 }
@@ -564,10 +603,11 @@ int32_t StoreTempCopy(const QString& temp)
 
 // After the switch back: the temp copies stored here, the values pointing at the new files.
 // A file that did not come over is left out of the record, since the source's file ID names
-// another file here or none; its name goes to notCopied.
-void StoreInStoredFiles(RecordData& record, QStringList& notCopied)
+// another file here or none; its name goes to notCopied. Gives the fields that lost a file.
+std::vector<int32_t> StoreInStoredFiles(RecordData& record, QStringList& notCopied)
 {
     std::vector<int32_t> emptied;
+    std::vector<int32_t> lostFields;
     for (int32_t f = 0; f < record.FieldCount; ++f) {
         QString& value = record.ValueRef(static_cast<size_t>(f));
         if (record.FieldIDs[static_cast<size_t>(f)] == kFieldAttachments) {
@@ -585,8 +625,10 @@ void StoreInStoredFiles(RecordData& record, QStringList& notCopied)
                 }
             }
             // The IDs taken out are the source's: nothing here is deleted for them.
-            if (!lost.empty())
+            if (!lost.empty()) {
                 attRemoveEntries(value, lost);
+                lostFields.push_back(kFieldAttachments);
+            }
         } else if (IsFileRecord(value)) {
             const int32_t stored =
                 StoreTempCopy(StoredFileTemp(GetParLong(value, QStringLiteral("file_id"))));
@@ -600,6 +642,31 @@ void StoreInStoredFiles(RecordData& record, QStringList& notCopied)
     }
     for (const int32_t field : emptied)
         RemoveFieldData(record, field);
+    lostFields.insert(lostFields.end(), emptied.begin(), emptied.end());
+    return lostFields;
+}
+
+// An overwrite whose new file did not come over keeps the record's own value and file for
+// that field: deleting it would lose a file for nothing. The field is taken out of old, the
+// copy whose files go once the record is saved.
+void KeepOwnFiles(RecordData& target, RecordData& old, const std::vector<int32_t>& lostFields)
+{
+    for (const int32_t field : lostFields) {
+        const QString own = zqGetData(old, field);
+        if (own.isEmpty())
+            continue;
+        if (field == kFieldAttachments) {
+            // The attachments that did come over would then belong to no record.
+            const QString came = zqGetData(target, field);
+            for (int32_t k = GetParLong(came, QStringLiteral("filen")) - 1; k >= 0; --k) {
+                const int32_t id = GetParLong(came, AttachmentKey(k));
+                if (id > 0)
+                    DeleteEl(id);
+            }
+        }
+        PutFieldData(target, field, own, -2);
+        RemoveFieldData(old, field);
+    }
 }
 
 struct RecordImportCounts {
@@ -630,15 +697,8 @@ void ShowRecordImportEnd(const RecordImportCounts& n)
         text += QStringLiteral("\r\n") + ReplaceStar(GetText(2885, 5), QString::number(n.Skipped));
     if (n.Unread > 0)
         text += QStringLiteral("\r\n") + ReplaceStar(GetText(2885, 7), QString::number(n.Unread));
-    if (!n.NotCopied.isEmpty()) {
-        // A long list would push the message off the screen.
-        constexpr int kNamesShown = 20;
-        QString names = n.NotCopied.mid(0, kNamesShown).join(QStringLiteral(", "));
-        if (n.NotCopied.size() > kNamesShown)
-            names += QStringLiteral(", ...");
-        text += QStringLiteral("\r\n") + ReplaceStar(GetText(2885, 6), QString::number(n.NotCopied.size()))
-                                             .replace(QStringLiteral("[*2]"), names);
-    }
+    if (!n.NotCopied.isEmpty())
+        text += QStringLiteral("\r\n") + NotCopiedLine(n.NotCopied);
     ShowMessage(text, kMsgInformation);
 }
 
@@ -767,6 +827,7 @@ void ImportRecords(const QString& sourcePath, const QString& mode)
             RecordProgress(10 + 40.0 * static_cast<double>(kept.size()) / sourceRoot.RecordCount);
         }
     }
+    counts.NotCopied = TakeImagesNotCopied();
     const int32_t targetForm = FindTargetForm(sourceForm, !kept.empty());
     if (targetForm == -1) {
         ShowMessage(ReplaceStar(GetText(348, 1), sourceForm.Name), kMsgExclamation);
@@ -835,7 +896,9 @@ void ImportRecords(const QString& sourcePath, const QString& mode)
         target.CopyValuesFrom(from);
         target.Changed = true;
         QStringList notCopied;
-        StoreInStoredFiles(target, notCopied);
+        const std::vector<int32_t> lostFields = StoreInStoredFiles(target, notCopied);
+        if (sync)
+            KeepOwnFiles(target, old, lostFields);
         // The old files go only once the record names the new ones.
         if (!SaveRecEl(target, -1))
             continue;

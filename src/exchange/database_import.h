@@ -51,6 +51,9 @@ void DropPendingImports();
 // The names noted and not added yet.
 QStringList PendingImportIcons();
 QStringList PendingImportPictures();
+// The names of the icons and pictures noted since the last call that the source could not
+// give; the list is emptied.
+QStringList TakeImagesNotCopied();
 
 // Pairs each source form with the last own form of the same layout; false when the source
 // could not be opened.

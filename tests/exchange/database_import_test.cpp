@@ -2,6 +2,7 @@
 
 #include "engine/model/picture_library.h"
 #include "engine/model/icon_names.h"
+#include "engine/records/stored_files.h"
 #include "startup/program_folders.h"
 #include "startup/text_table.h"
 #include "common/param_string.h"
@@ -190,6 +191,39 @@ TEST_F(ImportTest, AFormOfAFreeIdKeepsItAndItsTableStylesComeAlong)
     // What was added is in the file.
     OpenDatabase(target_);
     EXPECT_EQ(FormCount(), 3);
+}
+
+// The source has lost the stored files of the form's icon and of its background picture: the
+// form still comes, and the user is told which of its images did not.
+TEST_F(ImportTest, AFormsIconAndPictureTheSourceCannotGiveAreNamedAfterTheImport)
+{
+    MakeBoth([this] {
+        FormDef& form = SetForm(1, 20, QStringLiteral("Cars"), kContact);
+        ElementDef stamp;
+        stamp.ID = 3;
+        stamp.Kind = 12;
+        SetPar(stamp.Params, QStringLiteral("stim_pic"), QStringLiteral("stamp"));
+        form.Elements.push_back(stamp);
+        form.ElementCount = static_cast<int16_t>(form.Elements.size());
+        form.Icon = QStringLiteral("logo");
+        form.BackPicture = QStringLiteral("back");
+        Bitmap(Path(QStringLiteral("pic.bmp")), qRgb(9, 9, 9));
+        AddIconToLibrary(Path(QStringLiteral("pic.bmp")), QStringLiteral("logo"));
+        AddPictureToLibrary(Path(QStringLiteral("pic.bmp")), QStringLiteral("back"), QStringLiteral("Back"));
+        AddPictureToLibrary(Path(QStringLiteral("pic.bmp")), QStringLiteral("stamp"),
+                            QStringLiteral("Stamp"));
+        ASSERT_TRUE(ffDeleteEl(FindIconNumber(QStringLiteral("logo"))));
+        const DatabaseDef& db = Model().DatabaseNow;
+        ASSERT_TRUE(ffDeleteEl(db.PictureIds[static_cast<size_t>(FindPictureIndex(QStringLiteral("back")))]));
+    });
+    messages_.clear();
+    EXPECT_TRUE(ImportForms(source_, 20, true, false, false, false));
+    ASSERT_EQ(FormCount(), 2);
+    EXPECT_EQ(messages_, QStringList{ReplaceStar(GetText(2885, 6), QStringLiteral("2"))
+                                         .replace(QStringLiteral("[*2]"), QStringLiteral("logo, back"))});
+    EXPECT_TRUE(PictureExists(QStringLiteral("stamp")));
+    EXPECT_FALSE(PictureExists(QStringLiteral("back")));
+    EXPECT_FALSE(QFile::exists(GetTempFolder() + QStringLiteral("imico0.bmp")));
 }
 
 TEST_F(ImportTest, TheFormChooserCancelledImportsNothing)

@@ -10,6 +10,8 @@
 #include "common/number_text_helpers.h"
 #include "data/record_operations.h"
 #include "engine/model/root_element.h"
+#include "engine/model/icon_names.h"
+#include "engine/model/picture_library.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
 #include "engine/records/stored_files.h"
@@ -106,6 +108,27 @@ protected:
             QDir(GetTempFolder()).entryList({QStringLiteral("imdata*")}, QDir::Files).size());
     }
 
+    // The target made a copy of the source, open, in which the record was changed since: its
+    // old name and old photo. Gives the old photo's stored file.
+    int32_t CopySourceAndChange(int32_t id, const std::function<void(RecordData&)>& more = {})
+    {
+        CloseDBFile();
+        ResetDBState();
+        EXPECT_TRUE(QFile::remove(target_));
+        EXPECT_TRUE(QFile::copy(source_, target_));
+        OpenDatabase(target_);
+        RecordData old;
+        neLoadZqRec(id, old, true, true);
+        PutFieldData(old, 1, QStringLiteral("Old name"), -2);
+        PutFieldData(old, 2, StoreBytes("old photo"), -2);
+        if (more)
+            more(old);
+        old.Changed = true;
+        EXPECT_TRUE(SaveRecEl(old, -1));
+        EXPECT_TRUE(SaveDB());
+        return GetParLong(zqGetData(old, 2), QStringLiteral("file_id"));
+    }
+
     std::deque<int32_t> folders_;
     int files_ = 0;
 };
@@ -199,20 +222,7 @@ TEST_F(RecordImportTest, SyncOverwritesRecordsOfEqualIdAndStoresTheNewFilesFirst
         SetForm(0, 1, QStringLiteral("People"), kPhotoForm);
         ann = AddRecord(QStringLiteral("Ann"), "new photo", true);
     });
-    // The target is a copy of the source whose record was changed since.
-    CloseDBFile();
-    ResetDBState();
-    ASSERT_TRUE(QFile::remove(target_));
-    ASSERT_TRUE(QFile::copy(source_, target_));
-    OpenDatabase(target_);
-    RecordData old;
-    neLoadZqRec(ann, old, true, true);
-    PutFieldData(old, 1, QStringLiteral("Old name"), -2);
-    PutFieldData(old, 2, StoreBytes("old photo"), -2);
-    old.Changed = true;
-    ASSERT_TRUE(SaveRecEl(old, -1));
-    const int32_t oldPhoto = GetParLong(zqGetData(old, 2), QStringLiteral("file_id"));
-    ASSERT_TRUE(SaveDB());
+    const int32_t oldPhoto = CopySourceAndChange(ann);
     folders_ = {kSingleRootID, kSingleRootID};
     messages_.clear();
     ImportRecords(source_, QStringLiteral("sync"));
@@ -265,6 +275,50 @@ TEST_F(RecordImportTest, SyncLeavesARecordOfAnotherFormAsItIsAndCountsIt)
     EXPECT_EQ(zqGetData(now, 1), QStringLiteral("1"));
     neLoadZqRec(ann, now, true, true);
     EXPECT_EQ(zqGetData(now, 1), QStringLiteral("Ann"));
+}
+
+// An overwrite whose new photo and attachment did not come over keeps the record's own photo
+// and attachments instead of deleting them for nothing.
+TEST_F(RecordImportTest, SyncKeepsTheOwnFileOfAFieldWhoseNewFileDidNotComeOver)
+{
+    int32_t ann = 0;
+    MakeBoth([&] {
+        SetForm(0, 1, QStringLiteral("People"), kPhotoForm);
+        ann = AddRecord(QStringLiteral("Ann"), "new photo", true);
+    });
+    QString ownList;
+    const int32_t oldPhoto = CopySourceAndChange(ann, [&](RecordData& old) {
+        const QString ownFile = StoreBytes("own attachment");
+        SetPar(ownList, QStringLiteral("filen"), QStringLiteral("1"));
+        SetPar(ownList, QStringLiteral("file0id"),
+               QString::number(GetParLong(ownFile, QStringLiteral("file_id"))));
+        PutFieldData(old, kFieldAttachments, ownList, -2);
+    });
+    // The source lost Ann's photo and her first attachment since.
+    OpenDatabase(source_);
+    RecordData gone;
+    neLoadZqRec(ann, gone, true, true);
+    ASSERT_TRUE(ffDeleteEl(GetParLong(zqGetData(gone, 2), QStringLiteral("file_id"))));
+    ASSERT_TRUE(ffDeleteEl(GetParLong(zqGetData(gone, kFieldAttachments), QStringLiteral("file0id"))));
+    ASSERT_TRUE(SaveDB());
+    OpenDatabase(target_);
+    folders_ = {kSingleRootID, kSingleRootID};
+    messages_.clear();
+    ImportRecords(source_, QStringLiteral("sync"));
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith(
+        ReplaceStar(GetText(2885, 1), QStringLiteral("1")) + QStringLiteral("\r\n") +
+        ReplaceStar(GetText(2885, 6), QStringLiteral("2")).section(QStringLiteral("[*2]"), 0, 0)))
+        << messages_[0].toStdString();
+    RecordData now;
+    neLoadZqRec(ann, now, true, true);
+    EXPECT_EQ(zqGetData(now, 1), QStringLiteral("Ann")) << "what came over is written";
+    EXPECT_EQ(GetParLong(zqGetData(now, 2), QStringLiteral("file_id")), oldPhoto);
+    EXPECT_EQ(StoredBytes(oldPhoto), QByteArray("old photo"));
+    const QString list = zqGetData(now, kFieldAttachments);
+    EXPECT_EQ(list, ownList);
+    EXPECT_EQ(StoredBytes(GetParLong(list, QStringLiteral("file0id"))), QByteArray("own attachment"));
+    EXPECT_EQ(ImportTempFiles(), 0);
 }
 
 TEST_F(RecordImportTest, SyncWithNoRecordOfEqualIdChangesNothing)
@@ -559,6 +613,35 @@ TEST_F(RecordImportTest, AStoredFileThatCannotBeCopiedIsLeftOutAndNamed)
 }  // namespace
 
 namespace {
+
+// The source folder's icon whose stored file the source lost is named with the files that
+// did not come over.
+TEST_F(RecordImportTest, AFolderIconTheSourceCannotGiveIsNamedInTheEndMessage)
+{
+    MakeBoth(
+        [this] {
+            SetForm(0, 1, QStringLiteral("People"), kPhotoForm);
+            AddRecord(QStringLiteral("Ann"), "a", false);
+            const QString bitmap = Path(QStringLiteral("flag.bmp"));
+            Bitmap(bitmap);
+            AddIconToLibrary(bitmap, QStringLiteral("flag"));
+            RootData root;
+            LoadRootEl(kSingleRootID, root, 0, true);
+            root.Icon = QStringLiteral("flag");
+            ASSERT_TRUE(SaveRootEl(kSingleRootID, root, false));
+            ASSERT_TRUE(ffDeleteEl(FindIconNumber(QStringLiteral("flag"))));
+        },
+        [] { SetForm(0, 1, QStringLiteral("People here"), kPhotoForm); });
+    folders_ = {kSingleRootID, kSingleRootID};
+    messages_.clear();
+    ImportRecords(source_, QStringLiteral("recs"));
+    EXPECT_EQ(messages_,
+              QStringList{ReplaceStar(GetText(2885, 0), QStringLiteral("1")) + QStringLiteral("\r\n") +
+                          ReplaceStar(GetText(2885, 6), QStringLiteral("1"))
+                              .replace(QStringLiteral("[*2]"), QStringLiteral("flag"))})
+        << messages_.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(RecordsIn(kSingleRootID).size(), 1u);
+}
 
 // A record the source folder lists but the source file no longer holds is not passed over in
 // silence.
