@@ -327,7 +327,9 @@ bool ImForm::PrepareTable(bool keepRecordType)
         ErrLab.SetVisible(false);
         InfoLab.SetVisible(IsImport);
         if (IsImport) {
-            // Opening reads the columns and the first row; the rows are counted aside.
+            // Opening reads the columns and the first row; the rows are counted aside. Without a
+            // count the label says only that the table is ready.
+            InfoLab.SetCaption(GetText(339, 0));
             if (m_counter.Start(m_file, table)) {
                 InfoLab.SetCaption(GetText(357, 2));
                 CountTimer.SetEnabled(true);
@@ -355,6 +357,8 @@ void ImForm::ShowRowCount()
     if (m_rowCount >= 0)
         InfoLab.SetCaption(GetText(339, 0) + QStringLiteral(" ") + GetText(339, 1) + QStringLiteral(" ") +
                            QString::number(m_rowCount));
+    else
+        InfoLab.SetCaption(GetText(339, 0));
 }
 
 void ImForm::ShowFarSide()

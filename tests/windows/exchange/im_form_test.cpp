@@ -147,6 +147,32 @@ TEST_F(ImFormTest, AnEmptyTableIsRefusedForImportAndTakenForExport)
     EXPECT_FALSE(f.InfoLab.Visible());
 }
 
+// The second row of the view cannot be read: the first opens the table, the count fails, and
+// the label no longer says the rows are being counted.
+TEST_F(ImFormTest, ACountThatFailsLeavesTheLabelSayingOnlyThatTheTableIsReady)
+{
+    const QString file = Sqlite(QStringLiteral("v.sqlite"),
+                                "CREATE TABLE t (x); INSERT INTO t VALUES (1), (2);"
+                                "CREATE VIEW v AS SELECT CASE WHEN x = 2 THEN abs(-9223372036854775807 - 1) "
+                                "ELSE x END AS y FROM t;");
+    ImForm& f = Open(true, file);
+    const int view = [&f] {
+        for (int i = 0; i < f.TablesCombo.ListCount(); ++i) {
+            if (f.TablesCombo.List(i) == QLatin1String("v"))
+                return i;
+        }
+        return -1;
+    }();
+    ASSERT_GE(view, 0);
+    uitest::ChooseItem(f.TablesCombo, view);
+    ASSERT_TRUE(f.Ready()) << f.ErrLab.Caption().toStdString();
+    ASSERT_TRUE(f.InfoLab.Visible());
+    while (f.CountTimer.Enabled() && f.CountTimer.Timer)
+        f.CountTimer.Timer();
+    EXPECT_EQ(f.RowCount(), -1);
+    EXPECT_EQ(f.InfoLab.Caption(), GetText(339, 0));
+}
+
 TEST_F(ImFormTest, TheMappingFollowsTheTableAndTheRecordType)
 {
     const QString file = Sqlite(QStringLiteral("m.sqlite"),
