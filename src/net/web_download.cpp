@@ -104,9 +104,11 @@ bool DownloadWebFile(const QString& address, const QString& target, const Downlo
     const DownloadResult result = FetchWebFile(address, target, g_state.Limits, progress);
     if (result == DownloadResult::Ok)
         return true;
+    // A refused target is named; the generic line would tell the same fault twice.
     if (result == DownloadResult::NotWritable)
         ReportEvent(ReplaceStar(GetText(523, 0), target), QStringLiteral("error"));
-    ReportEvent(QStringLiteral("Can not load file from URL: ") + address, QStringLiteral("error"));
+    else
+        ReportEvent(QStringLiteral("Can not load file from URL: ") + address, QStringLiteral("error"));
     return false;
 }
 

@@ -55,6 +55,6 @@ struct WebDownloadState {
 WebDownloadState& WebDownload();
 void ResetWebDownload();
 
-// The network window's download service: true when the file was written; otherwise the
-// "error" event "Can not load file from URL: " + address.
+// The network window's download service: true when the file was written; otherwise one
+// "error" event: text 523 naming a refused target, else "Can not load file from URL: " + address.
 bool DownloadWebFile(const QString& address, const QString& target, const DownloadProgress& progress);

@@ -1,6 +1,10 @@
 #include "net/web_download.h"
 
+#include "common/number_text_helpers.h"
 #include "net/canned_server.h"
+#include "startup/event_report.h"
+#include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +190,37 @@ TEST_F(WebDownloadTest, ADownloadNeverReplacesAPipe)
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A failed download leaves one error event: a refused target is named, any other failure
+// names the address.
+TEST_F(WebDownloadTest, TheServiceReportsEachFailureOnce)
+{
+    LoadEnglishTexts();
+    const QString pipe = dir_.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString missing = server_.Url("/missing");
+    const struct {
+        QString address;
+        QString target;
+        QString event;
+    } cases[] = {
+        {server_.Url("/file.txt"), pipe, ReplaceStar(GetText(523, 0), pipe)},
+        {missing, Target(), QStringLiteral("Can not load file from URL: ") + missing},
+    };
+    const EventReportHooks saved = EventHooks();
+    QStringList events;
+    EventHooks().AddLine = [&events](const QString& text, const QString& kind) {
+        events << kind + ": " + text;
+    };
+    WebDownload().Limits = limits_;
+    for (const auto& c : cases) {
+        events.clear();
+        EXPECT_FALSE(DownloadWebFile(c.address, c.target, {}));
+        EXPECT_EQ(events, QStringList{QStringLiteral("error: ") + c.event}) << c.target.toStdString();
+    }
+    ResetWebDownload();
+    EventHooks() = saved;
 }
 
 }  // namespace
