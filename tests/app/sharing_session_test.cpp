@@ -569,24 +569,35 @@ TEST_F(SharingSession, TheShareWizardSharesOnThePortTyped)
         SetUserPassword(m.Users[1], QStringLiteral("pw1"));
         CloseMadeDatabase();
     }
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const int port = probe.serverPort();
-    probe.close();
     ASSERT_TRUE(Start(QStringLiteral("-user:admin# ") + path));
-    WhenShown(QStringLiteral("WizardForm"), [port](ui::Window& win) {
-        auto& w = static_cast<WizardForm&>(win);
-        EXPECT_TRUE(w.NetSFrame.Visible());
-        EXPECT_FALSE(w.netSCheck1.Visible()) << "no monitor program here";
-        uitest::Focus(w.netSPort);
-        uitest::PressKey(w.netSPort, 'A', kCtrl);
-        uitest::Type(w.netSPort, QString::number(port));
-        uitest::Click(w.netSCheck0);
-        EXPECT_EQ(w.netSCheck0.Value(), ui::vbChecked);
-        uitest::Capture(w, QStringLiteral("session_share_wizard"));
-        uitest::Click(w.FinButt);
-    });
-    uitest::Click(MainWindow().mnuFile2(4));
+    // A port found free may be taken by another test program before the share listens on
+    // it; the share then says so, and the user types another.
+    int port = 0;
+    for (int attempt = 0; attempt < 5 && Model().NetMode != kNetServer; ++attempt) {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+        probe.close();
+        messages.clear();
+        WhenShown(QStringLiteral("WizardForm"), [port](ui::Window& win) {
+            auto& w = static_cast<WizardForm&>(win);
+            EXPECT_TRUE(w.NetSFrame.Visible());
+            EXPECT_FALSE(w.netSCheck1.Visible()) << "no monitor program here";
+            uitest::Focus(w.netSPort);
+            uitest::PressKey(w.netSPort, 'A', kCtrl);
+            uitest::Type(w.netSPort, QString::number(port));
+            if (w.netSCheck0.Value() != ui::vbChecked)
+                uitest::Click(w.netSCheck0);
+            EXPECT_EQ(w.netSCheck0.Value(), ui::vbChecked);
+            uitest::Capture(w, QStringLiteral("session_share_wizard"));
+            uitest::Click(w.FinButt);
+        });
+        uitest::Click(MainWindow().mnuFile2(4));
+        if (Model().NetMode != kNetServer)
+            ASSERT_TRUE(!messages.empty() && messages[0].Text.startsWith(GetText(1858, 0)))
+                << Troubles().toStdString()
+                << (messages.empty() ? std::string() : messages[0].Text.toStdString());
+    }
     ASSERT_EQ(Model().NetMode, kNetServer) << Troubles().toStdString();
     // The backup asked for is made beside the database before it is shared, and the choice
     // is kept for the next time.
