@@ -181,6 +181,21 @@ void ImportSourceSwitch::Close()
     CloseImportSource();
 }
 
+namespace {
+// Copies a stored file of the source out to temp; a copy that fails leaves no part of itself,
+// and the name goes into the closing message once.
+bool CopiedOut(int32_t fileID, const QString& temp, const QString& name)
+{
+    if (ffInFile(fileID, temp))
+        return true;
+    QFile::remove(temp);
+    QStringList& notCopied = Switch().NotCopied;
+    if (!notCopied.contains(name))
+        notCopied.append(name);
+    return false;
+}
+}  // namespace
+
 void ExportSourceIcon(const QString& name)
 {
     SourceSwitchState& sw = Switch();
@@ -190,14 +205,8 @@ void ExportSourceIcon(const QString& name)
     const int32_t fileID = FindIconNumber(name);
     if (fileID == -1)
         return;
-    const QString temp = TempFile("imico", sw.PendingIcons.size());
-    if (!ffInFile(fileID, temp)) {
-        QFile::remove(temp);
-        if (!sw.NotCopied.contains(name))
-            sw.NotCopied.append(name);
-        return;
-    }
-    sw.PendingIcons.append(name);
+    if (CopiedOut(fileID, TempFile("imico", sw.PendingIcons.size()), name))
+        sw.PendingIcons.append(name);
 }
 
 void ImportPendingIcons()
@@ -227,14 +236,9 @@ void ExportSourcePicture(const QString& name)
     if (index == -1)
         return;
     const DatabaseDef& db = Model().DatabaseNow;
-    const QString temp = TempFile("impic", static_cast<qsizetype>(sw.PendingPictures.size()));
-    if (!ffInFile(db.PictureIds[static_cast<size_t>(index)], temp)) {
-        QFile::remove(temp);
-        if (!sw.NotCopied.contains(name))
-            sw.NotCopied.append(name);
-        return;
-    }
-    sw.PendingPictures.push_back({name, db.PictureFiles[static_cast<size_t>(index)]});
+    if (CopiedOut(db.PictureIds[static_cast<size_t>(index)],
+                  TempFile("impic", static_cast<qsizetype>(sw.PendingPictures.size())), name))
+        sw.PendingPictures.push_back({name, db.PictureFiles[static_cast<size_t>(index)]});
 }
 
 void ImportPendingPictures()

@@ -8,7 +8,6 @@
 #include "startup/text_table.h"
 #include "platform/vb/vb_fs.h"
 
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -47,8 +46,7 @@ bool WriteReportPdf(ReportPages& pages, int32_t first, int32_t last, const QStri
     if (first > last)
         return false;
     // Only a file is replaced: a device or a folder of that name stays as it is.
-    const QFileInfo target(path);
-    if (path.isEmpty() || (target.exists() && !target.isFile()))
+    if (!vb::SaveTargetUsable(path))
         return CannotWrite(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

@@ -253,9 +253,8 @@ bool SavePicture(const QImage& picture, const QString& path, PictureFormat forma
 
 bool SaveImageWhole(const QImage& image, const QString& path, const char* format, int quality)
 {
-    // The save file would put a file in place of a device or a folder.
-    const QFileInfo target(path);
-    if (path.isEmpty() || (target.exists() && !target.isFile()))
+    // Refused before the picture is encoded for nothing.
+    if (!vb::SaveTargetUsable(path))
         return false;
     QByteArray bytes;
     QBuffer buffer(&bytes);
