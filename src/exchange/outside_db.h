@@ -117,6 +117,13 @@ QString CsvRecordLine(const std::vector<OutsideCell>& fields, QChar delimiter, c
 inline constexpr qint64 kCsvFieldCap = 16 * 1024 * 1024;
 inline constexpr qint64 kCsvSqlCopyCap = 256 * 1024 * 1024;
 
+// A table or column name as it goes into the SQL of an ODBC driver whose quote for names is
+// driverQuote ("" when the driver reports none). Without a quote of the driver's, a plain name
+// (letters, digits and "_", not starting with a digit) goes as it is, so that drivers that
+// quote nothing keep taking it; any other name takes the standard double quotes, so that it
+// stays one name whatever it holds.
+QString OdbcQuotedName(const QString& name, const QString& driverQuote);
+
 // An ODBC source: a connect text ("DRIVER=...;..." or "DSN=..."), a bare DSN name, or a file
 // DSN's path. Errors carry the driver's message, never the connect text.
 std::unique_ptr<OutsideDatabase> OpenOdbcSource(const QString& connect, OutsideError* error);

@@ -370,14 +370,7 @@ public:
 
     bool ReadOnly() const override { return readOnly_; }
 
-    QString QuoteIdentifier(const QString& name) const override
-    {
-        if (quote_.isEmpty())
-            return name;
-        QString quoted = name;
-        quoted.replace(quote_, quote_ + quote_);
-        return quote_ + quoted + quote_;
-    }
+    QString QuoteIdentifier(const QString& name) const override { return OdbcQuotedName(name, quote_); }
 
     SQLHDBC Raw() const { return dbc_.h; }
 
@@ -524,6 +517,22 @@ bool OdbcTable::Delete()
 }
 
 }  // namespace
+
+QString OdbcQuotedName(const QString& name, const QString& driverQuote)
+{
+    QString quote = driverQuote;
+    if (quote.isEmpty()) {
+        const bool plain =
+            !name.isEmpty() && !name.front().isDigit() &&
+            std::all_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_'; });
+        if (plain)
+            return name;
+        quote = QStringLiteral("\"");
+    }
+    QString quoted = name;
+    quoted.replace(quote, quote + quote);
+    return quote + quoted + quote;
+}
 
 std::unique_ptr<OutsideDatabase> OpenOdbcSource(const QString& connect, OutsideError* error)
 {

@@ -150,4 +150,60 @@ TEST_F(OutsideOdbc, ErrorsGiveTheDriversWordsButNeverTheConnectText)
     EXPECT_EQ(db->QuoteIdentifier(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
 }
 
+// Table names chosen by a user or taken from a record type stay one name in the statement,
+// also for a driver that reports no quote for names; plain names stay as they are for it.
+TEST_F(OutsideOdbc, NamesStayOneNameWhateverTheDriverQuotesWith)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(database_).constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "CREATE TABLE \"Items WHERE 0\" (v TEXT);"
+                           "INSERT INTO \"Items WHERE 0\" VALUES ('one');"
+                           "CREATE TABLE \"odd \"\"name\"\"\" (v TEXT);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    OutsideError error;
+    auto db = OpenOutsideDatabase(ConnectText(), &error);
+    ASSERT_TRUE(db) << error.Description.toStdString();
+    struct Case {
+        const char* name;
+        const char* driverQuote;
+        const char* quoted;
+        const char* rows;  // the table's row count through the quoted name
+    };
+    const Case cases[] = {
+        {"Items", "", "Items", "2"},
+        {"Items WHERE 0", "", "\"Items WHERE 0\"", "1"},
+        {"odd \"name\"", "", "\"odd \"\"name\"\"\"", "0"},
+        {"Items WHERE 0", "\"", "\"Items WHERE 0\"", "1"},
+        {"Items", "\"", "\"Items\"", "2"},
+        {"2nd", "", "\"2nd\"", nullptr},
+        {"", "", "\"\"", nullptr},
+        {"a`b", "`", "`a``b`", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString quoted = OdbcQuotedName(QString::fromUtf8(c.name), QString::fromUtf8(c.driverQuote));
+        EXPECT_EQ(quoted.toStdString(), c.quoted);
+        if (!c.rows)
+            continue;
+        QStringList got;
+        ASSERT_TRUE(db->Query(QStringLiteral("SELECT count(*) FROM ") + quoted, {},
+                              [&](const QStringList&, const QStringList& row) {
+                                  got << row[0];
+                                  return true;
+                              }))
+            << db->LastError().Description.toStdString();
+        EXPECT_EQ(got, QStringList{QString::fromUtf8(c.rows)});
+    }
+    // The table of such a name opens, reads and takes rows.
+    auto t = db->OpenTable(QStringLiteral("odd \"name\""));
+    ASSERT_TRUE(t) << db->LastError().Description.toStdString();
+    ASSERT_TRUE(t->AddNew());
+    ASSERT_TRUE(t->SetCell(0, QStringLiteral("new")));
+    ASSERT_TRUE(t->Update()) << t->LastError().Description.toStdString();
+    EXPECT_EQ(Rows(*t), QStringList{"new"});
+}
+
 }  // namespace
