@@ -340,7 +340,10 @@ private:
                 return ScriptError(
                     QStringLiteral("Cannot execute SQL For cycle: no connection to external db."));
             QStringList values;
-            const QString sql = FillSqlTemplate(p[1], rec_, &ctx_, values);
+            QString refused;
+            const QString sql = FillSqlTemplate(p[1], rec_, &ctx_, values, refused);
+            if (!refused.isEmpty())
+                return ScriptError(refused);
             h.RunOutsideQuery(sql, values, [&](const QStringList& names, const QStringList& row) {
                 QStringList quoted;
                 for (int k = 0; k < names.size() && k < row.size(); ++k) {

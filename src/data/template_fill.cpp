@@ -1,9 +1,11 @@
 #include "data/template_fill.h"
 
+#include "common/number_text_helpers.h"
 #include "common/param_string.h"
 #include "data/output_template.h"
 #include "data/script_variables.h"
 #include "formula/value_format.h"
+#include "startup/text_table.h"
 
 #include <QUrl>
 
@@ -72,52 +74,95 @@ QStringList SplitAtPlaceholders(const QString& text)
 }
 
 QString FillSqlTemplate(const QString& text, RecordData& record, const ActionContext* context,
-                        QStringList& values)
+                        QStringList& values, QString& refused)
 {
+    refused.clear();
     // A text that is one placeholder alone names the whole statement: nothing to bind into.
     const QString whole = text.trimmed();
     if (whole.startsWith(u'[') && whole.indexOf(u']') == whole.size() - 1)
         return FillTemplateText(whole, record, context, true);
     QString sql;
-    QChar quote;  // the quote of the text or name being read; null outside one
     qsizetype pos = 0;
     while (pos < text.size()) {
         const QChar c = text.at(pos);
-        if (c != u'[') {
-            if (quote.isNull() && (c == u'\'' || c == u'"'))
-                quote = c;
-            else if (c == quote)
-                quote = QChar();
+        if (c == u'[') {
+            const qsizetype close = text.indexOf(u']', pos);
+            if (close < 0) {
+                sql += QStringView(text).mid(pos);
+                break;
+            }
+            const QString placeholder = text.mid(pos, close - pos + 1);
+            const QString value = FillTemplateText(placeholder, record, context, true);
+            if (value == placeholder) {
+                sql += placeholder;
+            } else {
+                sql += u'?';
+                values << value;
+            }
+            pos = close + 1;
+            continue;
+        }
+        if (c != u'\'' && c != u'"') {
             sql += c;
             ++pos;
             continue;
         }
-        const qsizetype close = text.indexOf(u']', pos);
-        if (close < 0) {
-            sql += QStringView(text).mid(pos);
-            break;
+        // A quoted text or name: what it stands for (its doubled quotes single, its values in),
+        // and the same written with the values' quotes doubled.
+        const QChar quote = c;
+        QString meant;
+        QString written;
+        QString backslashed;  // a filled placeholder whose value holds a backslash
+        bool filled = false;
+        bool closed = false;
+        qsizetype end = pos + 1;
+        while (end < text.size()) {
+            const QChar d = text.at(end);
+            if (d == quote) {
+                if (end + 1 < text.size() && text.at(end + 1) == quote) {
+                    meant += quote;
+                    written += QString(2, quote);
+                    end += 2;
+                    continue;
+                }
+                closed = true;
+                ++end;
+                break;
+            }
+            const qsizetype close = d == u'[' ? text.indexOf(u']', end) : -1;
+            if (close < 0) {
+                meant += d;
+                written += d;
+                ++end;
+                continue;
+            }
+            const QString placeholder = text.mid(end, close - end + 1);
+            const QString value = FillTemplateText(placeholder, record, context, true);
+            if (value != placeholder) {
+                filled = true;
+                if (backslashed.isEmpty() && value.contains(u'\\'))
+                    backslashed = placeholder;
+            }
+            meant += value;
+            written += QString(value).replace(quote, QString(2, quote));
+            end = close + 1;
         }
-        const QString placeholder = text.mid(pos, close - pos + 1);
-        const QString value = FillTemplateText(placeholder, record, context, true);
-        if (value == placeholder) {
-            sql += placeholder;
-        } else if (quote.isNull()) {
+        if (!filled) {
+            sql += QStringView(text).mid(pos, end - pos);
+        } else if (quote == u'\'' && closed) {
+            // The whole text is the value: no character of it is read as SQL by any server.
             sql += u'?';
-            values << value;
-        } else if (quote == u'\'' && sql.endsWith(quote) && close + 1 < text.size() &&
-                   text.at(close + 1) == quote && (sql.size() < 2 || sql.at(sql.size() - 2) != quote)) {
-            // The quotes around the mark go: the value is the whole quoted text. A name in
-            // double quotes keeps them: a mark cannot stand for a name.
-            sql.chop(1);
-            sql += u'?';
-            values << value;
-            quote = QChar();
-            pos = close + 2;
-            continue;
+            values << meant;
+        } else if (!backslashed.isEmpty()) {
+            // A name cannot be bound, and servers that read a backslash as an escape (MySQL
+            // by default, also inside double quotes) would let it end the name early.
+            refused = ReplaceStar(GetText(3610, 22), backslashed);
+            values.clear();
+            return QString();
         } else {
-            sql += QString(value).replace(quote, QString(2, quote));
+            sql += quote + written + (closed ? QString(quote) : QString());
         }
-        pos = close + 1;
+        pos = end;
     }
     return sql;
 }

@@ -26,12 +26,14 @@ QString FillTemplateVariables(const QString& text, const ActionContext* context)
 // brackets at the odd ones (an opening bracket without a closing one is plain text).
 QStringList SplitAtPlaceholders(const QString& text);
 // An SQL text filled so that no value from a record or variable changes what the statement
-// does: a filled placeholder becomes a "?" mark with its value appended to values, also when
-// it stands alone between single quotes ('[Name]'); inside a longer quoted text or a quoted
-// name the value goes in with its quote characters doubled. Placeholders that fill nothing
-// stay as written; a text that is one placeholder alone is the statement itself.
+// does: a filled placeholder becomes a "?" mark with its value appended to values, and a
+// quoted text ('...') that holds filled placeholders becomes one mark whose value is the
+// whole text with them filled. A quoted name ("...") cannot be bound: its values go in with
+// their quotes doubled, and a value holding a backslash is refused (refused says why, the
+// result is empty). Placeholders that fill nothing stay as written; a text that is one
+// placeholder alone is the statement itself.
 QString FillSqlTemplate(const QString& text, RecordData& record, const ActionContext* context,
-                        QStringList& values);
+                        QStringList& values, QString& refused);
 // How the values of FillPartsTemplate go in.
 enum class FilledPart {
     Address,   // one component of a web address: everything but letters, digits and -._~ escaped

@@ -201,8 +201,14 @@ void RunScriptOutsideActions(ArmCall& call)
         StartExport(call);
     } else if (code == QLatin1String("export_sql")) {
         QStringList values;
-        const QString sql = FillSqlTemplate(call.Pars[0], call.Rec, &call.Ctx, values);
-        call.Result = ExternalSqlQuery(sql, Expanded(call, 1), Expanded(call, 2), values);
+        QString refused;
+        const QString sql = FillSqlTemplate(call.Pars[0], call.Rec, &call.Ctx, values, refused);
+        if (refused.isEmpty()) {
+            call.Result = ExternalSqlQuery(sql, Expanded(call, 1), Expanded(call, 2), values);
+        } else {
+            ScriptError(refused);
+            call.Result.clear();
+        }
     } else if (code == QLatin1String("export_end")) {
         EndExport();
     } else if (code == QLatin1String("export_op")) {

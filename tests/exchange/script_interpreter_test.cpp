@@ -246,16 +246,20 @@ TEST_F(Interpreter, SqlLoopsMarkEveryFilledValue)
 {
     QString sql;
     QStringList bound;
+    int runs = 0;
     ActionCalls().OutsideConnectionOpen = [] { return true; };
     ActionCalls().RunOutsideQuery = [&](const QString& text, const QStringList& values, const auto&) {
         sql = text;
         bound = values;
+        ++runs;
         return true;
     };
     SetVariable(ctx_, "v", "a'b\"c");
+    // Ends in a backslash: a server that reads it as an escape would take the closing quote.
+    SetVariable(ctx_, "b", "x\\");
     struct Case {
         const char* text;
-        const char* sql;
+        const char* sql;  // null: refused, nothing runs
         QStringList values;
     };
     const std::vector<Case> cases = {
@@ -263,17 +267,37 @@ TEST_F(Interpreter, SqlLoopsMarkEveryFilledValue)
         {"SELECT * FROM t WHERE n = '[$v]' OR m = [$v]",
          "SELECT * FROM t WHERE n = ? OR m = ?",
          {"a'b\"c", "a'b\"c"}},
-        {"SELECT * FROM t WHERE n LIKE '%[$v]%'", "SELECT * FROM t WHERE n LIKE '%a''b\"c%'", {}},
-        {"SELECT * FROM t WHERE n = 'it''[$v]'", "SELECT * FROM t WHERE n = 'it''a''b\"c'", {}},
-        {"SELECT * FROM t WHERE n = '[$v][$v]'", "SELECT * FROM t WHERE n = 'a''b\"ca''b\"c'", {}},
+        // A longer quoted text with a value in it is one value as a whole.
+        {"SELECT * FROM t WHERE n LIKE '%[$v]%'", "SELECT * FROM t WHERE n LIKE ?", {"%a'b\"c%"}},
+        {"SELECT * FROM t WHERE n = 'it''[$v]'", "SELECT * FROM t WHERE n = ?", {"it'a'b\"c"}},
+        {"SELECT * FROM t WHERE n = '[$v][$v]'", "SELECT * FROM t WHERE n = ?", {"a'b\"ca'b\"c"}},
+        {"SELECT * FROM t WHERE n LIKE '%[$b]' AND m = '[$b]!' AND k = 'it''s'",
+         "SELECT * FROM t WHERE n LIKE ? AND m = ? AND k = 'it''s'",
+         {"%x\\", "x\\!"}},
+        // A name cannot be bound: its quotes are doubled, and a backslash is refused.
         {"SELECT \"[$v]\" FROM t", "SELECT \"a'b\"\"c\" FROM t", {}},
+        {"SELECT \"[$b]\" FROM t WHERE n = '[$v]'", nullptr, {}},
+        {"SELECT * FROM t WHERE n = 'open [$b]", nullptr, {}},
+        {"SELECT * FROM t WHERE n = 'open [$v]", "SELECT * FROM t WHERE n = 'open a''b\"c", {}},
         {"SELECT '[x' FROM t WHERE [nothing here]", "SELECT '[x' FROM t WHERE [nothing here]", {}},
         {"  [$v] ", "a'b\"c", {}},
     };
     for (const Case& c : cases) {
+        events_.clear();
+        sql.clear();
+        bound.clear();
+        runs = 0;
         RunLines({Loop("for_sql", {"r_", c.text}), Mark("x"), L(kLineEndLoop)});
-        EXPECT_EQ(sql, c.sql) << c.text;
+        if (!c.sql) {
+            EXPECT_EQ(runs, 0) << c.text;
+            ASSERT_EQ(Errors().size(), 1) << c.text;
+            EXPECT_TRUE(Errors()[0].contains("[$b]") && Errors()[0].contains("backslash"))
+                << Errors()[0].toStdString();
+            continue;
+        }
+        EXPECT_EQ(sql.toStdString(), c.sql) << c.text;
         EXPECT_EQ(bound, c.values) << c.text;
+        EXPECT_TRUE(Errors().isEmpty()) << c.text;
     }
     ResetActionHooks();
 }

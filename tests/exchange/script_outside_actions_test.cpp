@@ -131,6 +131,30 @@ TEST_F(ScriptOutsideActions, ValuesFilledIntoSqlNeverChangeTheStatement)
     EXPECT_EQ(Rows(), (QStringList{hostile + "|2.5|10", "Jam|4.0|20"}));
 }
 
+// A value ending in a backslash would end a quoted text early on a server that reads
+// backslashes as escapes: inside a longer text it is bound with the text, and a quoted name,
+// which cannot be bound, refuses it.
+TEST_F(ScriptOutsideActions, ValuesWithBackslashesAreBoundOrRefused)
+{
+    ASSERT_EQ(Run(ActStr("export_start", {file_, "items"})), "1");
+    SetVariable(ctx_, "v", "Jam\\");
+    EXPECT_EQ(Run(ActStr("export_sql", {"UPDATE items SET name = '[$v]'' OR 1=1 --' WHERE stock = 20"})), "");
+    EXPECT_EQ(Run(ActStr("export_sql", {"SELECT stock FROM items WHERE name LIKE '[$v]%'", "|", "|"})),
+              "stock|20");
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join('\n').toStdString();
+    SetVariable(ctx_, "c", "stock");
+    EXPECT_EQ(Run(ActStr("export_sql", {"SELECT \"[$c]\" FROM items WHERE name = 'Tea'", "|", "|"})),
+              "stock|10");
+    SetVariable(ctx_, "c", "stock\\");
+    EXPECT_EQ(Run(ActStr("export_sql", {"UPDATE items SET \"[$c]\" = 0 WHERE name = 'Tea'"})), "");
+    ASSERT_EQ(Errors().size(), 1);
+    EXPECT_TRUE(Errors()[0].contains(
+        "The value of [$c] holds a backslash, so it cannot go into a quoted name of the SQL statement."))
+        << Errors()[0].toStdString();
+    Run(ActStr("export_end"));
+    EXPECT_EQ(Rows(), (QStringList{"Tea|2.5|10", "Jam\\' OR 1=1 --|4.0|20"}));
+}
+
 TEST_F(ScriptOutsideActions, TheRowCursorWritesEachRowOnceAtTheNextMove)
 {
     ASSERT_EQ(Run(ActStr("export_start", {file_, "items"})), "1");
