@@ -1,19 +1,23 @@
 #include "app/command_line_actions.h"
 
 #include "actions/action_executor.h"
+#include "common/number_text_helpers.h"
 #include "engine/model/model_types.h"
 #include "session/database_session.h"
 #include "windows/mainwin/main_window.h"
 #include "platform/vb/vb_date.h"
+#include "platform/vb/vb_fs.h"
 #include "platform/vb/vb_number.h"
 #include "startup/command_line.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
+#include "startup/text_table.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QStringList>
+
+#include <cstdio>
 
 namespace {
 void RunTest()
@@ -27,13 +31,13 @@ void RunTest()
         RunActionStr(bar.Buttons[0].ActionText, &Model().RecordNow, nullptr, QString());
     const double actionTime = vb::Timer() - actionStart;
     QDir().mkpath(LogFolder());
-    QFile file(TestResultFilePath());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QStringList lines{Model().DatabaseNow.FilePath, vb::CStr(startupTime), vb::CStr(actionTime),
-                                QStringLiteral("TEST RESULT"),
-                                g.TestResultText.isEmpty() ? QStringLiteral("OK") : g.TestResultText};
-        file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-    }
+    const QStringList lines{Model().DatabaseNow.FilePath, vb::CStr(startupTime), vb::CStr(actionTime),
+                            QStringLiteral("TEST RESULT"),
+                            g.TestResultText.isEmpty() ? QStringLiteral("OK") : g.TestResultText};
+    const QString path = TestResultFilePath();
+    // Whoever started the test run reads the file: without it, they learn why on standard error.
+    if (!vb::WriteFileWhole((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), path))
+        std::fprintf(stderr, "%s\n", ReplaceStar(GetText(523, 0), path).toUtf8().constData());
     CloseSoftware();
 }
 }  // namespace

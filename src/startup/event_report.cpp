@@ -1,6 +1,7 @@
 #include "startup/event_report.h"
 
 #include "common/hook_table.h"
+#include "platform/vb/vb_fs.h"
 #include "startup/text_table.h"
 
 #include <QDateTime>
@@ -44,15 +45,27 @@ EventReportState& Instance()
     return state;
 }
 
-void WriteLine(const QString& text, const QString& tag)
+// False when the line did not reach the file whole (a full disk).
+bool WriteLine(const QString& text, const QString& tag)
 {
     EventReportState& s = Instance();
     const QString time = QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
-    const QString line = time + QLatin1Char(' ') + tag.toUpper().leftJustified(12, QLatin1Char(' ')) +
-                         QLatin1Char(' ') + text + QStringLiteral("\r\n");
-    s.LogFile->write(line.toUtf8());
+    const QByteArray line = (time + QLatin1Char(' ') + tag.toUpper().leftJustified(12, QLatin1Char(' ')) +
+                             QLatin1Char(' ') + text + QStringLiteral("\r\n"))
+                                .toUtf8();
     // Flushed at once so that a crash leaves the last steps in the file.
-    s.LogFile->flush();
+    return s.LogFile->write(line) == line.size() && s.LogFile->flush();
+}
+
+// A log that lost a line stops there, so that it never reads as whole with steps missing.
+void WriteOrStop(const QString& text, const QString& tag)
+{
+    if (WriteLine(text, tag))
+        return;
+    EventReportState& s = Instance();
+    s.LogOn = false;
+    s.LogFile->close();
+    s.LogFile.reset();
 }
 }  // namespace
 
@@ -124,21 +137,28 @@ void StartLog()
     const QDateTime now = QDateTime::currentDateTime();
     s.LogPath = folder + QStringLiteral("zym_log_") + now.toString(QStringLiteral("yyyy-MM-dd HH_mm_ss")) +
                 QStringLiteral(".txt");
+    // A folder or a device of that name is no log file (opening a pipe would wait for a reader).
+    if (!vb::SaveTargetUsable(s.LogPath))
+        return;
     auto file = std::make_unique<QFile>(s.LogPath);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     // The log names files and users of this machine: for the user's eyes only.
     file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     s.LogFile = std::move(file);
+    if (!WriteLine(QStringLiteral("***LOG START"), QString())) {
+        s.LogFile.reset();
+        QFile::remove(s.LogPath);
+        return;
+    }
     s.LogOn = true;
-    WriteLine(QStringLiteral("***LOG START"), QString());
 }
 
 void WriteLog(const QString& text, const QString& tag)
 {
     if (!Instance().LogOn)
         return;
-    WriteLine(text, tag);
+    WriteOrStop(text, tag);
 }
 
 void CloseLog()

@@ -3,10 +3,40 @@
 #include "app/command_line_actions.h"
 #include "engine/model/model_types.h"
 #include "startup/monitor_report.h"
+#include "support/english_texts.h"
+#include "support/full_disk.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <functional>
 
 namespace {
 
 class CommandLine : public StartupFixture {};
+
+// What the call writes on standard error, read through a pipe (a full disk takes no file).
+QString StandardErrorOf(const std::function<void()>& call)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return QStringLiteral("no pipe");
+    std::fflush(stderr);
+    const int saved = dup(2);
+    dup2(ends[1], 2);
+    close(ends[1]);
+    call();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    close(ends[0]);
+    return QString::fromUtf8(text);
+}
 
 TEST_F(CommandLine, EmptyWithoutADatabaseSkipsTheOtherActions)
 {
@@ -35,6 +65,47 @@ TEST_F(CommandLine, TestWritesItsResultFile)
         EXPECT_EQ(lines[0], QStringLiteral("/a.zym"));
         EXPECT_EQ(lines[3], QStringLiteral("TEST RESULT"));
         EXPECT_EQ(lines[4], QString::fromUtf8(c.last));
+    }
+}
+
+// A result file that cannot be written whole leaves the old one or nothing, and standard
+// error says so: the one who started the test run finds no result that reads as written.
+TEST_F(CommandLine, TestSaysWhenItsResultFileCannotBeWritten)
+{
+    ASSERT_TRUE(LoadEnglishTexts());
+    struct Case {
+        const char* name;
+        std::function<void()> block;  // sets up what is in the way, then runs
+        const char* left;             // the result file's text afterwards; null: a folder
+    };
+    const std::vector<Case> cases = {
+        {"a folder in the way",
+         [] {
+             QDir().mkpath(TestResultFilePath());
+             RunCommandLineActions();
+         },
+         nullptr},
+        {"a full disk",
+         [] {
+             WriteFile(TestResultFilePath(), "the last run's result");
+             testfiles::FullDisk full;
+             RunCommandLineActions();
+         },
+         "the last run's result"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(LogFolder()).removeRecursively();
+        ParseCommandLine(QStringLiteral("/a.zym -test "));
+        Model().DatabaseNow.FilePath = QStringLiteral("/a.zym");
+        const QString said = StandardErrorOf(c.block);
+        EXPECT_TRUE(said.contains(QStringLiteral("The file ") + TestResultFilePath() +
+                                  QStringLiteral(" cannot be written")))
+            << said.toStdString();
+        if (c.left)
+            EXPECT_EQ(ReadFile(TestResultFilePath()), QByteArray(c.left));
+        else
+            EXPECT_TRUE(QFileInfo(TestResultFilePath()).isDir());
     }
 }
 

@@ -1,9 +1,14 @@
 #include "startup_fixture.h"
 
+#include "support/full_disk.h"
+
+#include <QDateTime>
 #include <QRegularExpression>
 
 #include <functional>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace {
 class EventReport : public StartupFixture {
@@ -119,6 +124,67 @@ TEST_F(EventReport, LogFileNameLinesAndClose)
     }
     EXPECT_TRUE(lines[5].isEmpty());
     EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+}
+
+// The log of a start in the next few seconds cannot be made at its own name: something
+// else is already there.
+TEST_F(EventReport, ALogThatCannotBeMadeLeavesLoggingOff)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> block;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [](const QString& path) { QDir().mkpath(path); }},
+        // Opening a pipe for writing would wait for a reader that never comes.
+        {"a pipe",
+         [](const QString& path) { ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEventReport();
+        QDir(LogFolder()).removeRecursively();
+        QDir().mkpath(LogFolder());
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int s = 0; s < 5; ++s)
+            c.block(LogFolder() + QStringLiteral("zym_log_") +
+                    now.addSecs(s).toString(QStringLiteral("yyyy-MM-dd HH_mm_ss")) + QStringLiteral(".txt"));
+        StartLog();
+        EXPECT_FALSE(LogOn());
+        WriteLog(QStringLiteral("nothing"));
+        CloseLog();
+        EXPECT_EQ(LogFilePath(), QString());
+    }
+}
+
+// A full disk: a log that cannot take its first line is not kept; one that cannot take a
+// later line stops at it, and nothing after it is written.
+TEST_F(EventReport, AFullDiskStopsTheLog)
+{
+    {
+        testfiles::FullDisk full;
+        StartLog();
+    }
+    EXPECT_FALSE(LogOn());
+    EXPECT_EQ(QDir(LogFolder()).entryList(QDir::Files), QStringList());
+
+    StartLog();
+    ASSERT_TRUE(LogOn());
+    const QString path = LogFilePath();
+    WriteLog(QStringLiteral("kept"));
+    const qint64 size = QFileInfo(path).size();
+    {
+        testfiles::FullDisk full(static_cast<rlim_t>(size) + 4);
+        WriteLog(QStringLiteral("a line longer than the room left on the disk"));
+    }
+    EXPECT_FALSE(LogOn());
+    EXPECT_EQ(LogFilePath(), QString());
+    WriteLog(QStringLiteral("after the full disk"));
+    CloseLog();
+    const QByteArray text = ReadFile(path);
+    EXPECT_TRUE(text.contains("kept"));
+    EXPECT_FALSE(text.contains("after the full disk"));
+    EXPECT_FALSE(text.contains("***LOG CLOSE"));
 }
 
 TEST_F(EventReport, UnwritableLogFolderLeavesLoggingOff)
