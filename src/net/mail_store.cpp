@@ -2,12 +2,14 @@
 
 #include "net/mail_send.h"
 #include "net/mail_transport_library.h"
+#include "common/number_text_helpers.h"
 #include "common/wildcard.h"
 #include "platform/vb/vb_date.h"
 #include "platform/vb/vb_format.h"
 #include "startup/event_report.h"
 #include "startup/message_box.h"
 #include "startup/program_folders.h"
+#include "startup/text_table.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -433,8 +435,7 @@ QStringList SaveMailAttachments(const MailRead& read, const QString& folder)
                 f.close();
                 QFile::remove(path);
             }
-            ReportEvent(QStringLiteral("The attachment could not be saved: ") + path,
-                        QStringLiteral("error"));
+            ReportEvent(ReplaceStar(GetText(523, 0), path), QStringLiteral("error"));
             continue;
         }
         saved << path;

@@ -1,10 +1,13 @@
 #include "net/mail_store.h"
 
+#include "common/number_text_helpers.h"
 #include "net/mail_send.h"
 #include "net/mail_transport_library.h"
 #include "platform/vb/vb_format.h"
 #include "startup/event_report.h"
 #include "startup/options_file.h"
+#include "startup/text_table.h"
+#include "support/english_texts.h"
 #include "support/full_disk.h"
 #include "support/mail_store_fixture.h"
 
@@ -175,6 +178,7 @@ TEST_F(MailStoreTest, EqualAttachmentNamesAreSavedSideBySide)
 // disk, so a move cannot take them out of the mail.
 TEST_F(MailStoreTest, AttachmentsThatCannotBeWrittenWholeAreNotNamedSaved)
 {
+    ASSERT_TRUE(LoadEnglishTexts());
     if (!MailLibrary())
         GTEST_SKIP() << "the mail library is not built";
     store_->Add(
@@ -192,8 +196,10 @@ TEST_F(MailStoreTest, AttachmentsThatCannotBeWrittenWholeAreNotNamedSaved)
     }
     EXPECT_EQ(saved, QStringList());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
-    ASSERT_EQ(events_.size(), 2) << events_.join(u'\n').toStdString();
-    EXPECT_TRUE(events_[0].startsWith("error: ") && events_[0].contains("report.pdf"))
+    // Each in the language's words, naming the file.
+    ASSERT_EQ(events_, (QStringList{"error: " + ReplaceStar(GetText(523, 0), folder + "/report.pdf"),
+                                    "error: " + ReplaceStar(GetText(523, 0), folder + "/notes.txt")}));
+    EXPECT_TRUE(events_[0].startsWith("error: The file " + folder + "/report.pdf cannot be written."))
         << events_[0].toStdString();
 }
 
