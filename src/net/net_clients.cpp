@@ -300,6 +300,44 @@ void RelinkClientUsers()
     }
 }
 
+bool ClientUserMayWork(int32_t client)
+{
+    int32_t userID = 0;
+    int32_t group = 0;
+    if (!ProgramNetTransport().ConnectionUser(client, userID, group))
+        return false;
+    const int16_t index = FindUserIndex(userID);
+    if (index < 0 || index >= UserSlots())
+        return false;
+    const UserDef& u = Model().Users[static_cast<size_t>(index)];
+    const GroupDef* g = GroupOf(u);
+    return u.Active == 1 && g && g->AccessLevel > 0;
+}
+
+bool EndConnectionIfSwitchedOff(int32_t client)
+{
+    const ClientInfo* c = ClientAt(FindClient(client));
+    if (!c || c->UserIndex < 0 || ClientUserMayWork(client))
+        return false;
+    ReportEvent(QStringLiteral("Client ") + QString::number(client) +
+                    QStringLiteral(" dropped: its user may no longer work over the network"),
+                QStringLiteral("warning"));
+    // Nothing more of hers is let in: the rights go at once, the leaving follows.
+    ffnSetAccessLevel(client, 0);
+    ffnDropClient(client);
+    return true;
+}
+
+void EndConnectionsWithoutAccess()
+{
+    const ClientTableState& t = NetClients();
+    std::vector<int32_t> ids;
+    for (int16_t i = 0; i < t.ClientCount && i < static_cast<int16_t>(t.Clients.size()); ++i)
+        ids.push_back(t.Clients[static_cast<size_t>(i)].ID);
+    for (const int32_t id : ids)
+        EndConnectionIfSwitchedOff(id);
+}
+
 int16_t FindClient(int32_t id)
 {
     const ClientTableState& t = NetClients();

@@ -32,6 +32,14 @@ void ReleaseClientLocks(int32_t id);
 // After entries of the users table moved: each client's user is found again by the ID its
 // connection logged in with, so that it goes on acting for that user and no other.
 void RelinkClientUsers();
+// Whether the user the connection logged in as may still work over the network: still in the
+// users table, usable, and in a group with access; false before the login.
+bool ClientUserMayWork(int32_t client);
+// The login is looked at once; these look again at every request of a logged-in connection
+// and whenever the users or groups change. A connection whose user may no longer work loses
+// its rights at once and is ended; true when the client's was.
+bool EndConnectionIfSwitchedOff(int32_t client);
+void EndConnectionsWithoutAccess();
 
 // Failed logins are also counted per address and per account, across connections, in
 // memory: a login of an address or for an account that failed n times is looked at only

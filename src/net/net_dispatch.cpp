@@ -6,6 +6,7 @@
 #include "engine/model/model_types.h"
 #include "engine/server_link.h"
 #include "engine/records/stored_files.h"
+#include "net/net_clients.h"
 #include "net/net_messages.h"
 #include "net/net_routes.h"
 #include "net/pending_requests.h"
@@ -280,6 +281,9 @@ void DispatchNetCallback(int32_t token, int32_t)
     case kNetData: {
         const QString code = text.left(4);
         if (!MayRoute(client, code))
+            break;
+        // A user switched off since her login has her requests refused.
+        if (IsServer() && code != QLatin1String("CINF") && EndConnectionIfSwitchedOff(client))
             break;
         if (const NetCodeRoute* r = FindNetCode(code))
             r->route(client, text.mid(4), text);

@@ -201,7 +201,8 @@ void HandleFileFrame(int32_t client, int32_t kind, const QByteArray& bytes)
         return;
     }
     // Only a connection that logged in may send files.
-    if (mode == kNetServer && client > 0 && ffnGetAccessLevel(client) >= 1)
+    if (mode == kNetServer && client > 0 && ffnGetAccessLevel(client) >= 1 &&
+        !EndConnectionIfSwitchedOff(client))
         ServeFileStep(client, kind, bytes);
 }
 

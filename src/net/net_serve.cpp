@@ -10,6 +10,7 @@
 #include "engine/model/forms_element.h"
 #include "engine/model/head_element.h"
 #include "engine/model/model_types.h"
+#include "net/net_clients.h"
 #include "platform/storage/storage_library.h"
 #include "platform/storage/storage_query.h"
 #include "platform/storage/storage_net.h"
@@ -292,7 +293,8 @@ bool ServeRemoteRead(int32_t client, const QByteArray& request, QByteArray& answ
     const bool parsed = ParseReadRequest(request, read);
     const char op = read.Op;
     const int32_t id = read.ID;
-    if (Model().NetMode != kNetServer || !parsed || !ReaderOf(client, reader)) {
+    if (Model().NetMode != kNetServer || !parsed || EndConnectionIfSwitchedOff(client) ||
+        !ReaderOf(client, reader)) {
         answer = StorageRemoteAnswer({0});
         return true;
     }

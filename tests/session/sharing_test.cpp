@@ -16,6 +16,7 @@
 #include "engine/users/password_hash.h"
 #include "engine/users/secret_store.h"
 #include "engine/users/users_login.h"
+#include "engine/records/edit_locks.h"
 #include "engine/records/record_fields.h"
 #include "engine/model/root_element.h"
 #include "engine/records/stored_files.h"
@@ -170,6 +171,63 @@ TEST_F(SharingTest, AUserLogsInOnceAndFailedLoginsEndTheConnection)
     // The delays double from the unit up to eight of it.
     for (int n = 1; n <= 6; ++n)
         EXPECT_EQ(NetLoginDelayMs(n), NetLoginDelayUnitMs() << std::min(n - 1, 3)) << n;
+}
+
+// A user switched off at the server while she is connected, or whose group loses its access,
+// gets nothing more: her next request is refused and her connection ended, her locks freed;
+// the users written at the server end her connection without waiting for one.
+TEST_F(SharingTest, AUserSwitchedOffWhileConnectedIsRefusedAndLetGo)
+{
+    ModelState& m = Model();
+    m.Groups[1].AccessLevel = 2;
+    struct Change {
+        const char* name;
+        std::function<void(bool off)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"made inactive", [&](bool off) { m.Users[1].Active = off ? 0 : 1; }},
+        {"her group's access taken", [&](bool off) { m.Groups[1].AccessLevel = off ? 0 : 2; }},
+        {"moved to a group without access",
+         [&](bool off) {
+             m.Users[1].GroupID = off ? 30 : 20;
+             RelinkUserGroups();
+         }},
+    };
+    const QString granted = QStringLiteral("DRES") + QStringLiteral("7").leftJustified(8, QLatin1Char(' '));
+    const QString lock =
+        QStringLiteral("DBCHrec_change_begin") + kSep + QString::number(shownRecord) + QStringLiteral(" -7");
+    enum class Next { Lock, Read, UsersWritten };
+    for (const Change& change : changes) {
+        for (const Next next : {Next::Lock, Next::Read, Next::UsersWritten}) {
+            SCOPED_TRACE(std::string(change.name) + " / " + std::to_string(static_cast<int>(next)));
+            auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("Secret1"));
+            // She holds a record when she is switched off; asking for it again would be granted.
+            ann->Send(QStringLiteral("DBCHrec_change_begin") + kSep + QString::number(shownRecord) +
+                      QStringLiteral(" -6"));
+            ASSERT_TRUE(WaitUntil([&] { return GetEditLockOwner(shownRecord) == 2; }));
+            change.apply(true);
+            if (next == Next::Lock) {
+                ann->Send(lock);
+            } else if (next == Next::Read) {
+                QByteArray answer;
+                std::atomic<int> result{-1};
+                std::thread reader([&] {
+                    result = ann->T.ReadRequest("R" + QByteArray::number(shownRecord), 10000, answer) ? 1 : 0;
+                });
+                WaitUntil([&] { return result.load() >= 0; }, 15000);
+                reader.join();
+                EXPECT_FALSE(answer.contains("open to all"));
+            } else {
+                EndConnectionsWithoutAccess();
+            }
+            EXPECT_TRUE(WaitUntil([&] { return ann->Dropped(); }));
+            EXPECT_TRUE(WaitUntil([] { return NetClients().ClientCount == 0; }));
+            EXPECT_FALSE(ann->Messages().contains(granted));
+            EXPECT_EQ(GetEditLockOwner(shownRecord), -1);
+            EXPECT_FALSE(m.Users[1].LoggedIn);
+            change.apply(false);
+        }
+    }
 }
 
 // What a logged-in client may read, as its user may see it.

@@ -19,6 +19,7 @@
 #include "engine/model/model_types.h"
 #include "engine/users/users_login.h"
 #include "grids/list_grids.h"
+#include "net/net_clients.h"
 #include "platform/storage/storage_library.h"
 #include "platform/draw/color.h"
 #include "platform/storage/storage_tools.h"
@@ -404,6 +405,8 @@ void DBProps::WriteHeadAndForms()
 {
     SaveHeadEl(Model().DatabaseNow);
     SaveFormsEl();
+    // A client whose user was switched off or whose group lost its access stops working now.
+    EndConnectionsWithoutAccess();
 }
 
 void DBProps::ApplyButt_Click()

@@ -167,6 +167,7 @@ void RemoveUserAt(int16_t index)
 {
     RemoveAt(Model().Users, Model().UserCount, UserCount(), index);
     RelinkClientUsers();
+    EndConnectionsWithoutAccess();
 }
 
 void RemoveGroupAt(int16_t index)
