@@ -21,6 +21,7 @@
 #include "engine/users/users_login.h"
 #include "net/lock_line.h"
 #include "net/net_clients.h"
+#include "net/net_files.h"
 #include "net/net_messages.h"
 #include "net/net_routes.h"
 #include "net/net_serve.h"
@@ -276,6 +277,7 @@ void ServerRecordDone(int32_t client, const ChangeNotice& n, const QString& body
         GiveStoredRecordBack(client, id, QStringLiteral("the file refused it"));
         return;
     }
+    NoteSavedRecordFiles(client, stored, record);
     RemoveEditLock(id);
     record.Changed = false;
     RefreshCachedRecord(record);

@@ -1,5 +1,7 @@
 #include "net/net_files.h"
 
+#include "common/number_text.h"
+#include "common/param_string.h"
 #include "engine/model/element_lookups.h"
 #include "engine/users/access_levels.h"
 #include "engine/model/model_types.h"
@@ -52,11 +54,25 @@ std::map<int32_t, std::set<int32_t>>& AddedFiles()
     return added;
 }
 
+// The stored files each connection's saves let go: the saved record named them in the
+// server's copy and names them no more. The client deletes them after its save.
+std::map<int32_t, std::set<int32_t>>& ReleasedFiles()
+{
+    static std::map<int32_t, std::set<int32_t>> released;
+    return released;
+}
+
+bool Holds(const std::map<int32_t, std::set<int32_t>>& table, int32_t client, int32_t fileID)
+{
+    const auto at = table.find(client);
+    return at != table.end() && at->second.count(fileID) > 0;
+}
+
 // A stored file that records hold is replaced only by a user who may edit one of them, and
 // deleted only by one who may edit it now, not while another user holds it. A file that no
 // record holds (a form's picture, an icon, one just added) is replaced only by the connection
-// that added it or by a group with full access; any writer deletes it, as a save that let it
-// go does.
+// that added it or by a group with full access, and deleted only by the connection that added
+// it or whose save let it go: never on a client's word alone.
 bool MayChangeStoredFile(int32_t client, int32_t operation, int32_t fileID)
 {
     const int16_t at = FindClient(client);
@@ -65,9 +81,9 @@ bool MayChangeStoredFile(int32_t client, int32_t operation, int32_t fileID)
     if (acting < 0 || !StorageRecordsHoldingFile(fileID, holders))
         return false;
     if (holders.empty()) {
-        const auto own = AddedFiles().find(client);
-        return operation == 3 || ConnectionGroupLevel(client) == 3 ||
-               (own != AddedFiles().end() && own->second.count(fileID) > 0);
+        if (Holds(AddedFiles(), client, fileID))
+            return true;
+        return operation == 3 ? Holds(ReleasedFiles(), client, fileID) : ConnectionGroupLevel(client) == 3;
     }
     for (const int32_t record : holders) {
         const int16_t level = operation == 3 ? GetRecordAccessLevelByID(record, false, acting)
@@ -96,10 +112,14 @@ int32_t RunUpload(int32_t client, Upload& u)
                                             : kStoreFileDelete;
     if (!StoreFileEl(mode, u.File ? u.File->fileName() : QString(), id, false) || id <= 0)
         return 0;
-    if (b.Operation == 1)
+    if (b.Operation == 1) {
         AddedFiles()[client].insert(id);
-    else if (b.Operation == 3)
-        AddedFiles()[client].erase(id);
+    } else if (b.Operation == 3) {
+        // A deleted element's ID may be given again: it is nobody's any more.
+        for (auto* table : {&AddedFiles(), &ReleasedFiles()})
+            for (auto& entry : *table)
+                entry.second.erase(id);
+    }
     // The others renew their copies of it, as for any file written here.
     if (b.Operation != 1)
         ProgramNetTransport().QueueEvent(
@@ -210,6 +230,41 @@ void DropClientUpload(int32_t client)
 {
     Uploads().erase(client);
     AddedFiles().erase(client);
+    ReleasedFiles().erase(client);
+}
+
+std::set<int32_t> StoredFilesNamedBy(const RecordData& record)
+{
+    std::set<int32_t> ids;
+    for (int32_t i = 0; i < record.FieldCount && static_cast<size_t>(i) < record.ValueRoom(); ++i) {
+        const QString value = record.ValueOf(static_cast<size_t>(i));
+        if (!value.contains(QChar(7)))
+            continue;
+        QStringList names, values;
+        int count = 0;
+        SplitPars(value, names, values, count);
+        for (int k = 0; k < count && k < names.size() && k < values.size(); ++k) {
+            const QString& name = names[k];
+            // "file_id", or "file" + n + "id" for the n-th file of a field or of the attachments.
+            const bool fileName =
+                name == QLatin1String("file_id") ||
+                (name.size() >= 7 && name.startsWith(QLatin1String("file")) &&
+                 name.endsWith(QLatin1String("id")) &&
+                 std::all_of(name.begin() + 4, name.end() - 2, [](QChar c) { return c.isDigit(); }));
+            const int32_t id = fileName ? ClampedInt32(ValD(values[k])) : 0;
+            if (id > 0)
+                ids.insert(id);
+        }
+    }
+    return ids;
+}
+
+void NoteSavedRecordFiles(int32_t client, const RecordData& before, const RecordData& after)
+{
+    const std::set<int32_t> now = StoredFilesNamedBy(after);
+    for (const int32_t id : StoredFilesNamedBy(before))
+        if (!now.count(id))
+            ReleasedFiles()[client].insert(id);
 }
 
 int32_t ffnFileOperation(int32_t operation, const QString& path, int32_t id)

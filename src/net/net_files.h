@@ -3,9 +3,12 @@
 // operation and the file's bytes in FILE frames, a step at a time so that its user sees the
 // progress; the server writes the file in one transaction, for the connection's user, and
 // answers with the element ID, or 0 when it did nothing.
+#include "engine/model/model_types.h"
+
 #include <QByteArray>
 
 #include <cstdint>
+#include <set>
 
 // Bytes one FILE_CHUNK carries.
 inline constexpr qsizetype kNetFileChunk = 256 * 1024;
@@ -17,3 +20,10 @@ inline constexpr qint64 kNetMaxStoredFile = 1024LL * 1024 * 1024;
 void HandleFileFrame(int32_t client, int32_t kind, const QByteArray& bytes);
 // What a leaving client had begun to send is dropped.
 void DropClientUpload(int32_t client);
+
+// The stored files a record's values name: a file field's "file_id", the n-th file's
+// "file" + n + "id".
+std::set<int32_t> StoredFilesNamedBy(const RecordData& record);
+// After the server stored a client's save of a record: the files its copy named before and
+// names no more are the ones that client may delete, as its save let them go.
+void NoteSavedRecordFiles(int32_t client, const RecordData& before, const RecordData& after);

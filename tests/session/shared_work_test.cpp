@@ -220,6 +220,21 @@ protected:
         return answer;
     }
     int32_t UserID(int index) const { return Model().Users[static_cast<size_t>(index)].ID; }
+    // A stored-file operation of the client (its FILE_BEGIN text and bytes): whether the
+    // server did it.
+    static bool FileOperation(LoopbackClient& c, const QByteArray& begin, const QByteArray& bytes)
+    {
+        const int before = c.Count(kNetFileEnd);
+        c.T.SendFrame(0, NetFrameType::FileBegin, begin);
+        if (!bytes.isEmpty())
+            c.T.SendFrame(0, NetFrameType::FileChunk, bytes);
+        c.T.SendFrame(0, NetFrameType::FileEnd, QByteArray());
+        EXPECT_TRUE(WaitUntil([&] { return c.Count(kNetFileEnd) > before; }));
+        for (auto e = c.Events.rbegin(); e != c.Events.rend(); ++e)
+            if (e->Kind == kNetFileEnd)
+                return e->Text.toInt() > 0;
+        return false;
+    }
 
     // The server's ID of the link the user at index logged in on.
     static int32_t LinkOf(int userIndex)
@@ -407,17 +422,7 @@ TEST_F(SharedWorkTest, AClientsSaveKeepsTheRecordsMakingAndGetsTheServersChangeS
 // the connection she logged in on: the group she logged in with is not kept.
 TEST_F(SharedWorkTest, AUserMovedToAnotherGroupHasItsRightsWithoutLoggingInAgain)
 {
-    const auto add = [](LoopbackClient& c) {
-        const int before = c.Count(kNetFileEnd);
-        c.T.SendFrame(0, NetFrameType::FileBegin, "1 0 4");
-        c.T.SendFrame(0, NetFrameType::FileChunk, "file");
-        c.T.SendFrame(0, NetFrameType::FileEnd, QByteArray());
-        EXPECT_TRUE(WaitUntil([&] { return c.Count(kNetFileEnd) > before; }));
-        for (auto e = c.Events.rbegin(); e != c.Events.rend(); ++e)
-            if (e->Kind == kNetFileEnd)
-                return e->Text.toInt() > 0;
-        return false;
-    };
+    const auto add = [](LoopbackClient& c) { return FileOperation(c, "1 0 4", "file"); };
     struct Case {
         const char* name;
         int user;
@@ -914,6 +919,63 @@ TEST_F(SharedWorkTest, ARequestIsCarriedOutOnlyWithTheRightItsKindNeeds)
         EXPECT_EQ(Body(c.element) == before, !c.done);
     }
     EXPECT_TRUE(shown_.empty()) << shown_.front().Text.toStdString();
+}
+
+// A client deletes the stored files her save let go, as its edit ends: the server knows them
+// from the record it held before the save, and deletes no other file on her word, neither a
+// file no record holds (a form's picture, an icon) nor one another connection's save let go.
+TEST_F(SharedWorkTest, AStoredFileIsDeletedOnAClientsWordOnlyWhenItsSaveLetItGo)
+{
+    const auto [picture, pictureInfo] = StoreFile("picture");
+    const auto [icon, iconInfo] = StoreFile("icon");
+    const auto [letGo, letGoInfo] = StoreFile("let-go attachment");
+    const auto [kept, keptInfo] = StoreFile("kept attachment");
+    QString attachments;
+    SetPar(attachments, QStringLiteral("filen"), QStringLiteral("2"));
+    SetPar(attachments, QStringLiteral("file0id"), N(letGo));
+    SetPar(attachments, QStringLiteral("file1id"), N(kept));
+    const int32_t holder =
+        AddRecords(members, form, {{{2, pictureInfo}, {kFieldAttachments, attachments}}})[0];
+    const auto file = [](LoopbackClient& c, int32_t id) {
+        return FileOperation(c, "3 " + QByteArray::number(id) + " 0", QByteArray());
+    };
+    // Ann's save takes the picture and the first attachment out of the record.
+    ASSERT_EQ(Lock(*ann, N(holder), 1).size(), 12);
+    RecordData r;
+    neLoadZqRec(holder, r, true, true);
+    r.CacheIndex = -1;
+    PutFieldData(r, 2, QString(), -2);
+    QString keptList;
+    SetPar(keptList, QStringLiteral("filen"), QStringLiteral("1"));
+    SetPar(keptList, QStringLiteral("file0id"), N(kept));
+    PutFieldData(r, kFieldAttachments, keptList, -2);
+    ann->Send(QStringLiteral("DBCHrec_changed") + kSep + N(holder) + kSep + QStringLiteral("False") + kSep +
+              recordToNetText(r));
+    Sync(*ann);
+    ASSERT_EQ(GetEditLockOwner(holder), -1);
+
+    struct Case {
+        const char* name;
+        LoopbackClient* by;
+        int32_t file;
+        bool deleted;
+    };
+    const std::vector<Case> cases = {
+        {"a file no record holds, by a writer", ann.get(), icon, false},
+        {"the picture her save let go, by another writer", bob.get(), picture, false},
+        {"the picture her save let go, by her", ann.get(), picture, true},
+        {"the attachment her save let go, by her", ann.get(), letGo, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes;
+        EXPECT_EQ(file(*c.by, c.file), c.deleted);
+        EXPECT_EQ(StorageReadStoredFile(c.file, bytes), !c.deleted);
+    }
+    // The record keeps its own file.
+    QByteArray bytes;
+    EXPECT_TRUE(StorageReadStoredFile(kept, bytes));
+    EXPECT_EQ(bytes, "kept attachment");
 }
 
 TEST_F(SharedWorkTest, AClientsMessageReachesItsRecipientsFromItsSenderAndBlocksNobody)

@@ -395,7 +395,8 @@ TEST_F(SharingTest, AReadLeavesTheServersOwnReadAndBatchAlone)
 }
 
 // Stored-file operations of clients: a writer's add, replace and delete of a stored file,
-// a file no record holds replaced only by its adder or a full-access user, each refused for a
+// a file no record holds replaced only by its adder or a full-access user and deleted only by
+// its adder (or the one whose save let it go, as the sessions of shared work show), each refused for a
 // reader, for a record, the forms or the head, and for bytes that do not
 // match what was announced; a peer that has not logged in gets nothing and changes nothing.
 TEST_F(SharingTest, StoredFileOperationsAreForWritersAndStoredFilesOnly)
@@ -454,7 +455,8 @@ TEST_F(SharingTest, StoredFileOperationsAreForWritersAndStoredFilesOnly)
         {"fewer bytes than announced", 2, "2 " + id + " 10", "ab", false, "changed"},
         {"a damaged head", 2, "2 " + id, "ab", false, "changed"},
         {"a writer adds", 2, "1 0 9", "new file!", true, "changed"},
-        {"a writer deletes", 2, "3 " + id + " 0", "", true, "(none)"},
+        {"a writer deletes a file no record holds", 2, "3 " + id + " 0", "", false, "changed"},
+        {"a full-access user deletes it", 3, "3 " + id + " 0", "", false, "changed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -487,6 +489,11 @@ TEST_F(SharingTest, StoredFileOperationsAreForWritersAndStoredFilesOnly)
     EXPECT_EQ(content(added), "added");
     EXPECT_GT(send(*ann, "2 " + addedID + " 3", "ann"), 0);
     EXPECT_EQ(content(added), "ann");
+    // Nor deletes it; its adder does.
+    EXPECT_LE(send(*bob, "3 " + addedID + " 0", ""), 0);
+    EXPECT_EQ(content(added), "ann");
+    EXPECT_GT(send(*ann, "3 " + addedID + " 0", ""), 0);
+    EXPECT_EQ(content(added), "(none)");
 
     // A peer that has not logged in: no answer, nothing stored.
     auto stranger = Join();
