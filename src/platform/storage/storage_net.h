@@ -91,6 +91,9 @@ inline constexpr qsizetype kNetMaxBacklog = 64 * 1024 * 1024;
 // one of large frames holds no more memory than a few of them.
 inline constexpr int kNetMaxEventsPerPeer = 4096;
 inline constexpr qsizetype kNetMaxEventBytesPerPeer = 32 * 1024 * 1024;
+// A peer that has not logged in waits for its login's answer: it is read from no further
+// while this many of its events (its arrival among them) wait to be fetched.
+inline constexpr int kNetMaxEventsBeforeLogin = 4;
 // Bytes a socket takes in ahead of the reader; past them the sender's writes wait.
 inline constexpr qint64 kNetReadBuffer = 1024 * 1024;
 inline constexpr int32_t kNetTransportVersion = 1;

@@ -734,6 +734,29 @@ TEST_F(NetLoopback, AFastPeerWaitsWhileItsEventsAreNotFetched)
     }
 }
 
+// A peer that has not logged in and sends login after login without waiting for the answer:
+// the server holds no more than a few of them, reads it no further until they are fetched,
+// and loses none of them meanwhile.
+TEST_F(NetLoopback, APeerThatHasNotLoggedInHasOnlyAFewFramesWaiting)
+{
+    auto client = Join();
+    ASSERT_TRUE(server.WaitFor(kNetClientConnected));
+    // 4096 logins of 4 KiB each.
+    constexpr int kBurst = 4096;
+    const QByteArray body(kNetMaxFrameBeforeLogin - 64, 'l');
+    server.Hold = true;
+    for (int i = 0; i < kBurst; ++i)
+        ASSERT_EQ(client->T->ToServer("CINF" + QByteArray::number(i).rightJustified(6, '0') + body), 0);
+    ASSERT_TRUE(WaitUntil([&] { return server.Held.size() >= size_t(kNetMaxEventsBeforeLogin - 1); }, 60000));
+    WaitUntil([] { return false; }, 300);
+    EXPECT_LE(server.Held.size(), size_t(kNetMaxEventsBeforeLogin)) << "reading went on";
+    server.Release();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return server.Count(kNetData) == kBurst || server.Count(kNetClientLeft) > 0; }, 60000));
+    EXPECT_EQ(server.Count(kNetClientLeft), 0);
+    EXPECT_TRUE(BurstInOrder(server, kBurst));
+}
+
 // A peer of large messages whose events the program does not fetch for a while: reading
 // from it stops once their bytes pass the cap, long before their count does, and goes on once
 // they are fetched, nothing lost.

@@ -300,7 +300,7 @@ struct TransportImpl {
     // Every event is kept. A peer whose events or their bytes wait past the cap is not read
     // from until the user-interface thread has fetched half of them: its socket fills, the
     // operating system stops the sender, and a fast peer only slows itself down.
-    void Post(int32_t kind, int32_t client, const QByteArray& text)
+    void Post(int32_t kind, int32_t client, const QByteArray& text, int maxEvents = kNetMaxEventsPerPeer)
     {
         int32_t token = 0;
         {
@@ -308,7 +308,7 @@ struct TransportImpl {
             Queued& queued = QueuedPerPeer[client];
             ++queued.Events;
             queued.Bytes += text.size();
-            if (queued.Events >= kNetMaxEventsPerPeer || queued.Bytes >= kNetMaxEventBytesPerPeer) {
+            if (queued.Events >= maxEvents || queued.Bytes >= kNetMaxEventBytesPerPeer) {
                 Paused.insert(client);
                 PausedCount = Paused.size();
             }
@@ -713,7 +713,7 @@ struct TransportImpl {
             return true;
         case LinkState::Hello:
             if (frame.Type == NetFrameType::Data && frame.Payload.startsWith("CINF")) {
-                Post(kNetData, id, frame.Payload);
+                Post(kNetData, id, frame.Payload, kNetMaxEventsBeforeLogin);
                 return true;
             }
             if (frame.Type == NetFrameType::Bye) {
