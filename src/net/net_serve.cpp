@@ -106,6 +106,25 @@ bool StoredFileVisible(int32_t fileID, int32_t groupID, int32_t userID, int32_t 
     return false;
 }
 
+// An element the reader may not know of: a record hidden from her, or a stored file only such
+// records hold. Its kind and layout are answered as for no element, as its reads are.
+bool HiddenFrom(int32_t id, const Reader& r)
+{
+    int32_t tag = 0;
+    ffProGetElType(id, tag);
+    switch (KindOf(tag)) {
+    case 3: {
+        int32_t folder = 0;
+        ffProGetRecInfo(id, folder, r.GroupID, r.UserID);
+        return folder <= 0 || !FolderAllows(r.GroupID, r.UserID, r.UserIndex, folder);
+    }
+    case 5:
+        return !StoredFileVisible(id, r.GroupID, r.UserID, r.UserIndex);
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 int16_t ConnectionGroupLevel(int32_t client)
@@ -330,13 +349,15 @@ bool ServeRemoteRead(int32_t client, const QByteArray& request, QByteArray& answ
     }
     case 'L': {
         int32_t size = 0, spare = 0, freeSlot = 0, freeKind = 0, present = 0;
-        ffProGetLayoutEl(id, size, spare, freeSlot, freeKind, present);
+        if (!HiddenFrom(id, reader))
+            ffProGetLayoutEl(id, size, spare, freeSlot, freeKind, present);
         answer = StorageRemoteAnswer({size, spare, freeSlot, freeKind, present});
         break;
     }
     case 'T': {
         int32_t tag = 0;
-        ffProGetElType(id, tag);
+        if (!HiddenFrom(id, reader))
+            ffProGetElType(id, tag);
         answer = StorageRemoteAnswer({tag});
         break;
     }

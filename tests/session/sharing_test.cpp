@@ -286,6 +286,12 @@ TEST_F(SharingTest, ReadsServeWhatTheUserMaySeeAndNeverAPassword)
         {"R" + closed, "1\n", false, 0},  // visible by its own rights, in a folder closed to her group
         {"E" + closed, "0\n", false, 0},
         {"I" + closed, "0\n", false, 0},
+        // Her records' kind and layout, but neither for a record hidden from her.
+        {"T" + shown, QByteArray::number(kRecordTag) + "\n", false, 0},
+        {"T" + hidden, "0\n", false, 0},
+        {"T" + closed, "0\n", false, 0},
+        {"L" + hidden, "0 0 0 0 0\n", false, 0},
+        {"L" + closed, "0 0 0 0 0\n", false, 0},
         {"R999999", "0\n", false, 0},
         {"F" + shown, "0\n", false, 0},  // a record is no stored file
         {"Xjunk", "0\n", false, 0},
@@ -301,6 +307,7 @@ TEST_F(SharingTest, ReadsServeWhatTheUserMaySeeAndNeverAPassword)
             EXPECT_EQ(answer.size(), c.answerStart.size()) << c.request.constData();
     }
     EXPECT_FALSE(Read(*ann, "R" + hidden).contains("board only"));
+    EXPECT_NE(Read(*ann, "L" + shown), "0 0 0 0 0\n");
 }
 
 // A read asked again is answered as the file and the reader stand now: for each reader only
