@@ -71,10 +71,9 @@ protected:
     {
         if (!Start(MakeDatabase({QStringLiteral("Local")})))
             return false;
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        server.Port = probe.serverPort();
-        probe.close();
+        // The server takes a free port itself: one found free here could be taken by another
+        // program before it listened.
+        server.Port = 0;
         server.CertFolder = dir.filePath(QStringLiteral("server-certs"));
         server.start();
         return WaitFor([&] { return server.Ready.load(); });
@@ -112,15 +111,30 @@ TEST_F(SharingSession, SharedAtStartListsItsClientAndStopsFromTheFileMenu)
         AddFolder(kTopRootID, QStringLiteral("Members"));
         CloseMadeDatabase();
     }
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const int port = probe.serverPort();
-    probe.close();
-    // Started as the administrator, sharing at once on the port.
-    ASSERT_TRUE(Start(QStringLiteral("-user:admin# ") + path + QStringLiteral(" -port:") +
-                      QString::number(port) + QStringLiteral(" -share ")));
+    // Started as the administrator, sharing at once on the port. A port found free may be
+    // taken by another test program before the share listens on it; the share then says so,
+    // and the program is started again on another.
+    int port = 0;
+    for (int attempt = 0; attempt < 5 && Model().NetMode != kNetServer; ++attempt) {
+        if (attempt > 0) {
+            uitest::Click(MainWindow().mnuQuit(3));
+            ASSERT_TRUE(Globals().ProgramEnded);
+            ResetAll();
+        }
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+        probe.close();
+        messages.clear();
+        ASSERT_TRUE(Start(QStringLiteral("-user:admin# ") + path + QStringLiteral(" -port:") +
+                          QString::number(port) + QStringLiteral(" -share ")));
+        if (Model().NetMode != kNetServer)
+            ASSERT_TRUE(!messages.empty() && messages[0].Text.startsWith(GetText(1858, 0)))
+                << Troubles().toStdString()
+                << (messages.empty() ? std::string() : messages[0].Text.toStdString());
+    }
     MainForm& w = MainWindow();
-    ASSERT_EQ(Model().NetMode, kNetServer);
+    ASSERT_EQ(Model().NetMode, kNetServer) << Troubles().toStdString();
     EXPECT_TRUE(w.Caption().contains(QStringLiteral("Server(0)"))) << w.Caption().toStdString();
     EXPECT_EQ(w.mnuFile2(4).Caption(), GetText(1850, 1));
 
@@ -638,11 +652,7 @@ TEST_F(SharingSession, TheWelcomePagesNetworkChoiceConnectsThroughTheConnectWiza
     MakeServed();
     server.Elements = StoredElements();
     CloseMadeDatabase();
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        server.Port = probe.serverPort();
-    }
+    server.Port = 0;  // the server takes a free port itself
     server.CertFolder = dir.filePath(QStringLiteral("server-certs"));
     server.start();
     ASSERT_TRUE(WaitFor([&] { return server.Ready.load(); }));

@@ -73,8 +73,9 @@ public:
             answer = Answer(request);
             return true;
         });
-        // The port found free may have been taken meanwhile by another test program.
-        if (transport.Share(Port, QString::fromLatin1(kNetAppId)) != 0)
+        // Without a port given the server finds one; a port found free may have been taken
+        // meanwhile by another test program.
+        if (Port == 0 || transport.Share(Port, QString::fromLatin1(kNetAppId)) != 0)
             Port = ListenOnAFreePort([&transport](int free) {
                 return transport.Share(free, QString::fromLatin1(kNetAppId)) == 0;
             });
