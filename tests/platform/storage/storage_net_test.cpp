@@ -739,6 +739,10 @@ TEST_F(NetLoopback, AFastPeerWaitsWhileItsEventsAreNotFetched)
 // and loses none of them meanwhile.
 TEST_F(NetLoopback, APeerThatHasNotLoggedInHasOnlyAFewFramesWaiting)
 {
+    // Time enough to deliver them all before the login is due, however slow the machine.
+    NetTimings timings;
+    timings.LoginMs = 300000;
+    server.T->SetTimings(timings);
     auto client = Join();
     ASSERT_TRUE(server.WaitFor(kNetClientConnected));
     // 4096 logins of 4 KiB each.
