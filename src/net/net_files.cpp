@@ -68,6 +68,35 @@ bool Holds(const std::map<int32_t, std::set<int32_t>>& table, int32_t client, in
     return at != table.end() && at->second.count(fileID) > 0;
 }
 
+// The stored files a record's values name, as the file's own look-up of their holders reads
+// them.
+std::set<int32_t> StoredFilesNamedBy(const RecordData& record)
+{
+    std::set<int32_t> ids;
+    for (int32_t i = 0; i < record.FieldCount && static_cast<size_t>(i) < record.ValueRoom(); ++i) {
+        const QString value = record.ValueOf(static_cast<size_t>(i));
+        if (!value.contains(QChar(7)))
+            continue;
+        QStringList names, values;
+        int count = 0;
+        SplitPars(value, names, values, count);
+        for (int k = 0; k < count && k < names.size() && k < values.size(); ++k) {
+            const QString& name = names[k];
+            // "file_id", or "file" + n + "id" for the n-th file of a field or of the attachments.
+            const bool fileName = name == QLatin1String("file_id") ||
+                                  (name.size() >= 7 && name.startsWith(QLatin1String("file")) &&
+                                   name.endsWith(QLatin1String("id")) &&
+                                   std::all_of(name.begin() + 4, name.end() - 2, [](QChar c) {
+                                       return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+                                   }));
+            const int32_t id = fileName ? ClampedInt32(ValD(values[k])) : 0;
+            if (id > 0)
+                ids.insert(id);
+        }
+    }
+    return ids;
+}
+
 // A stored file that records hold is replaced only by a user who may edit one of them, and
 // deleted only by one who may edit it now, not while another user holds it. A file that no
 // record holds (a form's picture, an icon, one just added) is replaced only by the connection
@@ -231,32 +260,6 @@ void DropClientUpload(int32_t client)
     Uploads().erase(client);
     AddedFiles().erase(client);
     ReleasedFiles().erase(client);
-}
-
-std::set<int32_t> StoredFilesNamedBy(const RecordData& record)
-{
-    std::set<int32_t> ids;
-    for (int32_t i = 0; i < record.FieldCount && static_cast<size_t>(i) < record.ValueRoom(); ++i) {
-        const QString value = record.ValueOf(static_cast<size_t>(i));
-        if (!value.contains(QChar(7)))
-            continue;
-        QStringList names, values;
-        int count = 0;
-        SplitPars(value, names, values, count);
-        for (int k = 0; k < count && k < names.size() && k < values.size(); ++k) {
-            const QString& name = names[k];
-            // "file_id", or "file" + n + "id" for the n-th file of a field or of the attachments.
-            const bool fileName =
-                name == QLatin1String("file_id") ||
-                (name.size() >= 7 && name.startsWith(QLatin1String("file")) &&
-                 name.endsWith(QLatin1String("id")) &&
-                 std::all_of(name.begin() + 4, name.end() - 2, [](QChar c) { return c.isDigit(); }));
-            const int32_t id = fileName ? ClampedInt32(ValD(values[k])) : 0;
-            if (id > 0)
-                ids.insert(id);
-        }
-    }
-    return ids;
 }
 
 void NoteSavedRecordFiles(int32_t client, const RecordData& before, const RecordData& after)

@@ -8,7 +8,6 @@
 #include <QByteArray>
 
 #include <cstdint>
-#include <set>
 
 // Bytes one FILE_CHUNK carries.
 inline constexpr qsizetype kNetFileChunk = 256 * 1024;
@@ -21,9 +20,6 @@ void HandleFileFrame(int32_t client, int32_t kind, const QByteArray& bytes);
 // What a leaving client had begun to send is dropped.
 void DropClientUpload(int32_t client);
 
-// The stored files a record's values name: a file field's "file_id", the n-th file's
-// "file" + n + "id".
-std::set<int32_t> StoredFilesNamedBy(const RecordData& record);
 // After the server stored a client's save of a record: the files its copy named before and
 // names no more are the ones that client may delete, as its save let them go.
 void NoteSavedRecordFiles(int32_t client, const RecordData& before, const RecordData& after);
