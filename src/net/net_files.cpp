@@ -99,9 +99,9 @@ std::set<int32_t> StoredFilesNamedBy(const RecordData& record)
 
 // A stored file that records hold is replaced only by a user who may edit one of them, and
 // deleted only by one who may edit it now, not while another user holds it. A file that no
-// record holds (a form's picture, an icon, one just added) is replaced only by the connection
-// that added it or by a group with full access, and deleted only by the connection that added
-// it or whose save let it go: never on a client's word alone.
+// record holds (a form's picture, an icon, one just added) is replaced or deleted only by the
+// connection that added it or by a group with full access, which keeps the forms, and deleted
+// too by the connection whose save let it go: never on a writer's word alone.
 bool MayChangeStoredFile(int32_t client, int32_t operation, int32_t fileID)
 {
     const int16_t at = FindClient(client);
@@ -112,7 +112,9 @@ bool MayChangeStoredFile(int32_t client, int32_t operation, int32_t fileID)
     if (holders.empty()) {
         if (Holds(AddedFiles(), client, fileID))
             return true;
-        return operation == 3 ? Holds(ReleasedFiles(), client, fileID) : ConnectionGroupLevel(client) == 3;
+        if (operation == 3 && Holds(ReleasedFiles(), client, fileID))
+            return true;
+        return ConnectionGroupLevel(client) == 3;
     }
     for (const int32_t record : holders) {
         const int16_t level = operation == 3 ? GetRecordAccessLevelByID(record, false, acting)

@@ -402,8 +402,8 @@ TEST_F(SharingTest, AReadLeavesTheServersOwnReadAndBatchAlone)
 }
 
 // Stored-file operations of clients: a writer's add, replace and delete of a stored file,
-// a file no record holds replaced only by its adder or a full-access user and deleted only by
-// its adder (or the one whose save let it go, as the sessions of shared work show), each refused for a
+// a file no record holds replaced or deleted only by its adder or a full-access user (or deleted
+// by the one whose save let it go, as the sessions of shared work show), each refused for a
 // reader, for a record, the forms or the head, and for bytes that do not
 // match what was announced; a peer that has not logged in gets nothing and changes nothing.
 TEST_F(SharingTest, StoredFileOperationsAreForWritersAndStoredFilesOnly)
@@ -463,7 +463,7 @@ TEST_F(SharingTest, StoredFileOperationsAreForWritersAndStoredFilesOnly)
         {"a damaged head", 2, "2 " + id, "ab", false, "changed"},
         {"a writer adds", 2, "1 0 9", "new file!", true, "changed"},
         {"a writer deletes a file no record holds", 2, "3 " + id + " 0", "", false, "changed"},
-        {"a full-access user deletes it", 3, "3 " + id + " 0", "", false, "changed"},
+        {"a full-access user deletes it", 3, "3 " + id + " 0", "", true, "(none)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
