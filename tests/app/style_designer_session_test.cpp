@@ -3,7 +3,8 @@
 // under a typed name and moved up, given two columns, its group lines, page width and
 // record-area height dragged, the title's and the summary's pictures clicked, another style
 // renamed and a third deleted, the designer closed. The program ends and starts again: the
-// file holds the clone at its place with the lines, the width and the height.
+// file holds the clone at its place with the lines, the width and the height. A style made by
+// the designer's New and opened in it from the wizard keeps the edits made before.
 #include "user_session.h"
 
 #include "common/param_string.h"
@@ -12,6 +13,7 @@
 #include "engine/report_model/report_model.h"
 #include "platform/ui/menu.h"
 #include "windows/reports/area_form.h"
+#include "windows/dialogs/wizard/wizard_form.h"
 #include "windows/reports/area_panel.h"
 #include "startup/font_settings.h"
 
@@ -79,6 +81,11 @@ protected:
             if (ReportTables().Styles[size_t(s)].Name == name)
                 return &ReportTables().Styles[size_t(s)];
         return nullptr;
+    }
+    static bool DesignerWindowShown()
+    {
+        const ui::Window* w = ui::FindForm(QStringLiteral("AreaForm"));
+        return w && w->Visible();
     }
     static void ClickStyle(AreaForm& f, const QString& name)
     {
@@ -255,6 +262,67 @@ TEST_F(StyleDesignerSession, AnElementsColourAndFontSetInThePanelAreInTheFileAft
     EXPECT_TRUE(font.Bold);
     EXPECT_EQ(GetPar(pars, QStringLiteral("linew")), QStringLiteral("2"));
     ExpectQuietSession();
+}
+
+// The wizard's choice to open the new style in the designer, ticked while the designer itself
+// runs the wizard: the designer goes on with the new style loaded, and what was edited before
+// is kept.
+TEST_F(StyleDesignerSession, ANewStyleOpenedInTheDesignerFromItsOwnNewKeepsTheEditsBefore)
+{
+    const QString path = MakeFixture();
+    ASSERT_TRUE(Start(path));
+    // The arrow keys' step, as the designer's options set it.
+    Options().ReportGrid = 60;
+    bool wizard = false, stillUp = false;
+    int32_t movedTop = 0;
+    QString shownName;
+    WhenShown(QStringLiteral("AreaForm"), [&](ui::Window& w) {
+        auto& f = static_cast<AreaForm&>(w);
+        f.RepNameText.SetText(QString());
+        uitest::Type(f.RepNameText, QStringLiteral("Renamed"));
+        // The record area's text moved lower by a key before the new style is made.
+        uitest::ClickAt(f.ViewPic, 300, 600 + 100 - f.ViewTop);
+        ASSERT_EQ(f.SelEl, 1);
+        const int32_t top = f.CurArea.Elements[1].Top;
+        uitest::PressKey(f.ViewPic, 40);
+        ASSERT_GT(f.CurArea.Elements[1].Top, top);
+        movedTop = f.CurArea.Elements[1].Top;
+        WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& shownWizard) {
+            auto& wz = static_cast<WizardForm&>(shownWizard);
+            ReportStylePage& p = wz.ReportStyle;
+            uitest::Click(wz.UseWizOpt0);
+            uitest::Click(wz.NextButt);
+            ASSERT_TRUE(p.TmpEditCheck.Visible());
+            p.tmpNamText.SetText(QString());
+            uitest::Type(p.tmpNamText, QStringLiteral("Fresh"));
+            uitest::Click(p.TmpEditCheck);
+            wizard = true;
+            // The program's error window, were it to come up, fails the test and goes.
+            WhenShown(QStringLiteral("mErrHandlerForm"), [](ui::Window&) { FailOnErrorWindow(); });
+            uitest::Click(wz.FinButt);
+        });
+        uitest::Click(*f.RSBar.Button(QStringLiteral("new")));
+        uitest::Pump();
+        stillUp = f.Visible();
+        shownName = f.RepNameText.Text();
+        uitest::Capture(f, QStringLiteral("style_designer_new_opened_in_it"));
+        if (f.Visible())
+            uitest::Click(f.mnuExit);
+    });
+    uitest::Click(MainWindow().mnuDesigner(4));
+    uitest::Pump();
+    ASSERT_TRUE(wizard);
+    EXPECT_TRUE(stillUp);
+    EXPECT_EQ(shownName, QStringLiteral("Fresh"));
+    EXPECT_FALSE(DesignerWindowShown());
+    ExpectQuietSession();
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    EXPECT_EQ(StyleNames(), QStringList({"Renamed", "Visit list", "Plain", "Fresh"}));
+    const ReportStyle* renamed = StyleNamed(QStringLiteral("Renamed"));
+    ASSERT_TRUE(renamed);
+    const ReportArea& record = ReportTables().Areas[size_t(*FindAreaIndex(renamed->AreaIDs[kRecordArea]))];
+    ASSERT_EQ(record.ElementCount, 2);
+    EXPECT_EQ(record.Elements[1].Top, movedTop);
 }
 
 }  // namespace

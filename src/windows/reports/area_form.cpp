@@ -560,6 +560,12 @@ void OpenReportStyleDesigner(int32_t areaID)
                 break;
             }
     }
+    // Asked again while it is up (the wizard run from its own New): the area is loaded into
+    // it, the edited one written back first, instead of a second modal show.
+    if (ui::Window* shown = ui::FindForm(QStringLiteral("AreaForm")); shown && shown->Visible()) {
+        static_cast<AreaForm*>(shown)->LoadArea(open, true);
+        return;
+    }
     AreaForm& designer = AreaFormWindow();
     designer.actText.SetTag(QString::number(open));
     designer.actText.SetText(FreshDialogToken());
