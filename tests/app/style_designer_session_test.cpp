@@ -4,7 +4,8 @@
 // record-area height dragged, the title's and the summary's pictures clicked, another style
 // renamed and a third deleted, the designer closed. The program ends and starts again: the
 // file holds the clone at its place with the lines, the width and the height. A style made by
-// the designer's New and opened in it from the wizard keeps the edits made before.
+// the designer's New and opened in it from the wizard keeps the edits made before; the first
+// style of a database, made by the wizard the designer offers, shows in it once.
 #include "user_session.h"
 
 #include "common/param_string.h"
@@ -323,6 +324,55 @@ TEST_F(StyleDesignerSession, ANewStyleOpenedInTheDesignerFromItsOwnNewKeepsTheEd
     const ReportArea& record = ReportTables().Areas[size_t(*FindAreaIndex(renamed->AreaIDs[kRecordArea]))];
     ASSERT_EQ(record.ElementCount, 2);
     EXPECT_EQ(record.Elements[1].Top, movedTop);
+}
+
+// On a database without report styles the designer offers the wizard first; the style it
+// makes shows in the designer once, which is not shown again after the user closed it.
+TEST_F(StyleDesignerSession, TheFirstStyleOfADatabaseShowsInTheDesignerOnce)
+{
+    const QString path = CreateDatabase(QStringLiteral("nostyles.zym"));
+    ResetReportTables();
+    CloseMadeDatabase();
+    ASSERT_TRUE(Start(path));
+    ASSERT_EQ(ReportTables().StyleCount, 0);
+    int shows = 0;
+    QString shownName;
+    std::function<void(ui::Window&)> closeIt = [&](ui::Window& w) {
+        auto& f = static_cast<AreaForm&>(w);
+        ++shows;
+        shownName = f.RepNameText.Text();
+        uitest::Click(f.mnuExit);
+        // Were it to come up again, it is counted and closed.
+        if (shows < 3)
+            WhenShown(QStringLiteral("AreaForm"), closeIt);
+    };
+    bool wizard = false;
+    WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& shownWizard) {
+        auto& wz = static_cast<WizardForm&>(shownWizard);
+        ReportStylePage& p = wz.ReportStyle;
+        uitest::Click(wz.UseWizOpt0);
+        uitest::Click(wz.NextButt);
+        p.tmpNamText.SetText(QString());
+        uitest::Type(p.tmpNamText, QStringLiteral("First"));
+        // The user who is offered the designer takes it.
+        if (p.TmpEditCheck.Visible())
+            uitest::Click(p.TmpEditCheck);
+        uitest::Capture(wz, QStringLiteral("style_wizard_first_style"));
+        wizard = true;
+        WhenShown(QStringLiteral("AreaForm"), closeIt);
+        uitest::Click(wz.FinButt);
+    });
+    answers = {kMsgYes};
+    uitest::Click(MainWindow().mnuDesigner(4));
+    uitest::Pump(200);
+    ASSERT_TRUE(wizard);
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(shownName, QStringLiteral("First"));
+    ASSERT_EQ(messages.size(), 1u);
+    messages.clear();
+    ExpectQuietSession();
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    EXPECT_EQ(StyleNames(), QStringList({"First"}));
 }
 
 }  // namespace

@@ -546,7 +546,8 @@ void OpenReportStyleDesigner(int32_t areaID)
     if (rt.StyleCount <= 0 || rt.AreaCount <= 0) {
         if (ShowMessage(GetText(1551, 0), kMsgYesNo + kMsgQuestion, QString()) != 6)
             return;
-        if (!ShowWizard(3, QString(), QString()))
+        // The designer opens with the new style below; the wizard does not offer to open it.
+        if (!ShowWizard(3, QString(), QStringLiteral("noteditor")))
             return;
     }
     int32_t open = areaID;
