@@ -1,6 +1,7 @@
 // A user gives a form a sheet, the keyboard order left to right and a popup command of its
 // own in the designer, through its pages' buttons and the input dialog; after the designer
-// closes and the program starts again, the file holds them.
+// closes and the program starts again, the file holds them. A form moved up or down while
+// one of its fields is selected leaves the fields of the form it passes as they were.
 #include "user_session.h"
 
 #include "common/param_string.h"
@@ -8,6 +9,8 @@
 #include "windows/designer/designer_state.h"
 #include "engine/database/database_defaults.h"
 #include "engine/model/element_kinds.h"
+
+#include <map>
 
 namespace {
 
@@ -40,6 +43,18 @@ protected:
         }
         CloseMadeDatabase();
         return path;
+    }
+    // Each form's named elements by form name and ID: name, kind and value type.
+    static std::map<std::pair<QString, int32_t>, QString> FieldsByForm()
+    {
+        std::map<std::pair<QString, int32_t>, QString> fields;
+        for (int f = 0; f < Model().DatabaseNow.FormCount; ++f)
+            for (const ElementDef& el : Model().Forms[f].Elements)
+                if (el.Kind >= 0 && !el.Name.isEmpty())
+                    fields[{Model().Forms[f].Name, el.ID}] = el.Name + QLatin1Char('/') +
+                                                             QString::number(el.Kind) + QLatin1Char('/') +
+                                                             GetPar(el.Params, QStringLiteral("ttype"));
+        return fields;
     }
 };
 
@@ -96,6 +111,52 @@ TEST_F(DesignerFormsSession, ASheetTheTabOrderAndAPopupCommandReachTheFile)
             if (GetParLong(tasks->Elements[static_cast<size_t>(e)].Params, "tabo") == want)
                 byTab << tasks->Elements[static_cast<size_t>(e)].Name;
     EXPECT_EQ(byTab, QStringList({"First", "Right", "Below"}));
+}
+
+// On the delivered demo, a field of one form selected and the form moved down or up by the
+// palette's buttons: the form that takes its place keeps its own field of the same ID, and
+// the moved form its field, in the file after a restart.
+TEST_F(DesignerFormsSession, MovingAFormWithAFieldSelectedLeavesTheOtherFormsFieldsAlone)
+{
+    struct Case {
+        const char* button;
+        int from;
+    };
+    for (const Case c : {Case{"fdown", 0}, Case{"fup", 1}}) {
+        SCOPED_TRACE(c.button);
+        const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+        ASSERT_TRUE(Start(path));
+        const std::map<std::pair<QString, int32_t>, QString> before = FieldsByForm();
+        bool shown = false;
+        WhenShown(QStringLiteral("DesignerForm"), [&](ui::Window& window) {
+            auto& w = static_cast<DesignerForm&>(window);
+            shown = true;
+            uitest::ClickNode(w.FormsList, QStringLiteral("form") + QString::number(c.from));
+            uitest::Pump();
+            // The second field, which has an ID the other form's second field has too.
+            const ElementDef& field = Model().Forms[c.from].Elements[1];
+            uitest::ClickAt(w.Host.MainPic, field.Left + 60, field.Top + 60);
+            uitest::Pump();
+            ASSERT_EQ(Designer().EdElementIndexNow, 1);
+            uitest::Click(*w.EditorBar(3).Button(QLatin1String(c.button)));
+            uitest::Pump();
+            uitest::Capture(w, QStringLiteral("designer_form_moved_") + QLatin1String(c.button));
+            uitest::Click(w.mnuDBMode);
+        });
+        uitest::Click(MainWindow().mnuDesigner(0));
+        uitest::Pump();
+        ASSERT_TRUE(shown);
+        ExpectQuietSession();
+        ASSERT_TRUE(QuitAndStartAgain(path));
+        std::map<std::pair<QString, int32_t>, QString> after = FieldsByForm();
+        ASSERT_EQ(after.size(), before.size());
+        for (const auto& [key, was] : before) {
+            ASSERT_TRUE(after.count(key)) << key.first.toStdString() << " " << key.second;
+            EXPECT_EQ(after[key].toStdString(), was.toStdString())
+                << key.first.toStdString() << " " << key.second;
+        }
+        ResetAll();
+    }
 }
 
 }  // namespace

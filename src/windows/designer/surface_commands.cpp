@@ -93,6 +93,9 @@ void MoveCurrentForm(int step)
         QApplication::beep();
         return;
     }
+    // The selection leaves any element first: the panel's values are stored into it while its
+    // form is still at its place, not into the element of the same ID of the form that takes it.
+    SelectElementControl(kElementForm, 0);
     std::swap(m.Forms[from], m.Forms[to]);
     Designer().EdFormIndex = static_cast<int16_t>(Designer().EdFormIndex + step);
     m.FormIndexNow = static_cast<int16_t>(to);
