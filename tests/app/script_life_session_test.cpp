@@ -1,8 +1,9 @@
 // Scripts of the delivered example that meet the program's own life: a database opened by a
 // script, or handed over by another start of the program, while that script still runs; a
 // timer run at opening or closing that quits the program; a script that goes on after it quit
-// the program or closed its record window, or a record command whose database goes while it
-// walks the selection; timers that tick while a close asks its question.
+// the program or closed its record window, or a record command whose database goes (or whose
+// record types move) while it walks the selection; timers that tick while a close asks its
+// question.
 #include "user_session.h"
 
 #include "engine/database/database_close.h"
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 namespace {
 
@@ -588,3 +590,63 @@ TEST_F(ScriptLife, TheOwnDatabaseAskedForAtClosingOpensAfterAFailedClose)
 }
 
 }  // namespace
+
+// The members' record type stands second, after "Notes"; its record command, to be run once
+// for the whole selection, pauses for the user's review. The user runs it on all three
+// members, and while the first pause is up the record type "Notes" is deleted, which moves
+// the members' record type into the first place. The command still runs once: its run-once
+// setting is the one of the record type it began with, not of what took that type's place.
+TEST_F(ScriptLife, ARunOnceRecordCommandRunsOnceWhenItsScriptMovesTheRecordTypes)
+{
+    const QString path = CreateDatabase(QStringLiteral("club.zym"));
+    ModelState& m = Model();
+    int32_t notes = m.DatabaseNow.FormCount;
+    CreateDefaultForms(notes);
+    ++m.DatabaseNow.FormCount;
+    m.Forms[notes].Name = QStringLiteral("Notes");
+    // The made database's own record type, which its folders show, goes second.
+    std::swap(m.Forms[0], m.Forms[notes]);
+    FormDef& form = m.Forms[notes];
+    SetPar(form.Params, QStringLiteral("pmenu_n"), QStringLiteral("1"));
+    SetPar(form.Params, QStringLiteral("pmenu_0_name"), QStringLiteral("Review"));
+    SetPar(form.Params, QStringLiteral("pmenu_0_one_time"), QStringLiteral("1"));
+    SetPar(form.Params, QStringLiteral("pmenu_0_script"),
+           ScriptOfActions(
+               {Act(QStringLiteral("special"), {QStringLiteral("review_pause"), QStringLiteral("Check")})}));
+    const int32_t field = form.Elements[0].ID;
+    AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
+               {{{field, QStringLiteral("Ann")}},
+                {{field, QStringLiteral("Bob")}},
+                {{field, QStringLiteral("Cy")}}});
+    CloseMadeDatabase();
+    ASSERT_TRUE(Start(path));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ClickRowWith(w.MainGrid, QStringLiteral("Ann")));
+    uitest::Focus(w.MainGrid);
+    uitest::PressGridKey(w.MainGrid, 'A', kCtrl);
+    uitest::Pump();
+    int pauses = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!MainWindow().ReviewPausePic.Visible())
+            return;
+        if (++pauses == 1) {
+            // What deleting the first record type leaves: the later ones move down a place.
+            ModelState& model = Model();
+            DatabaseDef& db = model.DatabaseNow;
+            for (int32_t f = 0; f + 1 < db.FormCount; ++f)
+                model.Forms[f] = model.Forms[f + 1];
+            model.Forms[db.FormCount - 1] = FormDef{};
+            --db.FormCount;
+        }
+        uitest::Click(MainWindow().ReviewPauseButt(0));
+    });
+    user.start(50);
+    PopUpRecordMenuNow(w, false, true);
+    uitest::Click(w.mnuRecUserOp(0));
+    ksTimer_Timer();
+    uitest::Pump();
+    user.stop();
+    EXPECT_EQ(pauses, 1);
+}

@@ -289,13 +289,17 @@ void RunPopupMenuScripts()
         const int32_t f = GetFormIndex(record.FormID);
         if (f < 0)
             continue;
-        const QString& pars = Model().Forms[static_cast<size_t>(f)].Params;
+        // The script may add, remove or import record types: what the command needs of its
+        // record type is read before it runs.
+        const QString& pars = Model().Forms[f].Params;
         const QString script = GetPar(pars, QStringLiteral("pmenu_") + n + QStringLiteral("_script"));
+        const bool oneTime =
+            GetParLong(pars, QStringLiteral("pmenu_") + n + QStringLiteral("_one_time")) == 1;
         RunAction(script, &record, MainWidget(), context);
         if (!sameDatabase())
             break;
         SaveRecord(record, false, false);
-        if (GetParLong(pars, QStringLiteral("pmenu_") + n + QStringLiteral("_one_time")) == 1)
+        if (oneTime)
             break;
     }
 }
