@@ -2,6 +2,7 @@
 
 #include "session/database_session.h"
 #include "common/param_string.h"
+#include "data/field_checks.h"
 #include "support/fault_vfs.h"
 
 #include <QFileInfo>
@@ -114,6 +115,18 @@ TEST_F(DatabaseCloseTest, AFailedSaveAtCloseAsksBeforeTheChangesAreLost)
     shown_.clear();
     EXPECT_TRUE(CloseDB());
     EXPECT_TRUE(shown_.empty());
+}
+
+// A field whose value another record holds is marked by record and field ID, which the next
+// database's records and fields have too: its record of the same number is not the marked one.
+TEST_F(DatabaseCloseTest, DuplicateValueMarksCloseWithTheirDatabase)
+{
+    NewDatabase(QStringLiteral("first.zym"));
+    const int32_t field = Model().Forms[0].Elements[0].ID;
+    SetPar(FieldCheckModule().UniqueViolations, UniqueMarkKey(40, field), QStringLiteral("1"));
+    ASSERT_TRUE(CloseDB());
+    NewDatabase(QStringLiteral("second.zym"));
+    EXPECT_FALSE(HasUniqueViolation(40, field));
 }
 
 TEST_F(DatabaseCloseTest, AClientNeverWritesTheFile)

@@ -51,6 +51,8 @@ CloseHooks DefaultCloseHooks()
     h.ForgetDatabaseNotices = [] {};
     // Without the main window nothing is queued.
     h.DropQueuedOpen = [] {};
+    // Without the record data layer no value is checked, so nothing is marked.
+    h.ForgetUniqueMarks = [] {};
     return h;
 }
 
@@ -60,7 +62,7 @@ HookTable<CloseHooks>& Hooks()
         "CloseHooks", DefaultCloseHooks(),
         {ZYM_HOOK(CloseHooks, ConfirmCurrentRecord), ZYM_HOOK(CloseHooks, CloseSoundDevice),
          ZYM_HOOK(CloseHooks, ForgetFolderViews), ZYM_HOOK(CloseHooks, ForgetDatabaseNotices),
-         ZYM_HOOK(CloseHooks, DropQueuedOpen)});
+         ZYM_HOOK(CloseHooks, DropQueuedOpen), ZYM_HOOK(CloseHooks, ForgetUniqueMarks)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)
@@ -114,6 +116,7 @@ void ReleaseDatabase()
     CloseCalls().ForgetFolderViews();
     CloseCalls().ForgetDatabaseNotices();
     CloseCalls().DropQueuedOpen();
+    CloseCalls().ForgetUniqueMarks();
     DatabaseLoad().RecordWindowsStale = true;
     if (Globals().NoDatabase)
         return;

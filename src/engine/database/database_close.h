@@ -33,6 +33,9 @@ struct CloseHooks {
     // An open that a script of this database asked for and that still waits for its chain to
     // end is dropped: it would replace whatever database is open by the time it runs.
     std::function<void()> DropQueuedOpen;
+    // The marks of fields whose value another record holds are by record and field ID: the
+    // next database's record of the same number has values of its own.
+    std::function<void()> ForgetUniqueMarks;
 };
 CloseHooks& CloseCalls();
 void InstallCloseHooks(const CloseHooks& calls);
