@@ -500,7 +500,7 @@ bool ImportForms(const QString& sourcePath, int32_t formID, bool offerUpdate, bo
         m.Forms = formsBefore;
         m.DatabaseNow = headBefore;
         ImportNow() = stateBefore;
-        ResetDBState();
+        DropDatabaseCaches();
         ImportWindowCalls().BuildNewRecordMenu();
         ShowMessage(GetText(1813, 1), kMsgExclamation);
         return false;
@@ -849,7 +849,7 @@ void ImportRecords(const QString& sourcePath, const QString& mode)
         s.ImportRootMap = rootsBefore;
         s.Roots = rootIdsBefore;
         // The caches may hold what the file no longer does.
-        ResetDBState();
+        DropDatabaseCaches();
         m.RootNow = rootBefore;
         if (m.RootNow.ID > 0)
             LoadRootEl(m.RootNow.ID, m.RootNow, 0, true);

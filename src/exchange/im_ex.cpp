@@ -445,7 +445,7 @@ ImExResult RunImport(OutsideDatabase& db, OutsideTable& table, const ImExSetup& 
         result.Count = 0;
         result.Stopped = true;
         result.NewFolders.clear();
-        ResetDBState();
+        DropDatabaseCaches();
         m.RootNow = rootBefore;
         if (m.RootNow.ID > 0)
             LoadRootEl(m.RootNow.ID, m.RootNow, 0, true);

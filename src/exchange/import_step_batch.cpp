@@ -48,7 +48,7 @@ void ImportStepBatch::Restore()
     RuleSetTable() = rules_;
     ImportNow() = state_;
     // The caches may hold what the file no longer does.
-    ResetDBState();
+    DropDatabaseCaches();
     m.RootNow = root_;
     if (m.RootNow.ID > 0)
         LoadRootEl(m.RootNow.ID, m.RootNow, 0, true);

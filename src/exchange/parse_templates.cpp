@@ -382,7 +382,7 @@ bool RunParseTemplate(QString& text, RecordData& record, const QString& template
         if (!failed && batch.Commit())
             return true;
         // The caches may hold what the file no longer does.
-        ResetDBState();
+        DropDatabaseCaches();
         m.RootNow = rootBefore;
         if (m.RootNow.ID > 0)
             LoadRootEl(m.RootNow.ID, m.RootNow, 0, true);

@@ -5,6 +5,7 @@
 #include "common/param_string.h"
 #include "data/folder_commands.h"
 #include "data/record_operations.h"
+#include "engine/engine_notices.h"
 #include "engine/model/root_element.h"
 #include "exchange/import_restore.h"
 #include "exchange/import_steps.h"
@@ -256,6 +257,34 @@ TEST_F(ImportFoldersTest, AFailedWriteOfATreeKeepsNoFolderAndSaysSo)
     EXPECT_TRUE(ImportNow().Roots.empty());
     OpenDatabase(target_);
     EXPECT_EQ(Folder(kSingleRootID).SubRootCount, 0);
+}
+
+// The step is rolled back with the database still open: nobody is told it was let go.
+TEST_F(ImportFoldersTest, AFailedWriteOfATreeTellsNobodyTheDatabaseWasLetGo)
+{
+    faultvfs::Install();
+    int32_t a = 0;
+    MakeBoth([&] { a = AddFolder(kTopRootID, QStringLiteral("A")); });
+    std::unique_ptr<faultvfs::Armed> full;
+    int letGoAfterSwitchBack = 0;
+    DatabaseStateResetListeners().Add([&] {
+        if (full)
+            ++letGoAfterSwitchBack;
+    });
+    ArmWindowHooks arm = ArmWindowCalls();
+    arm.SelectRoot = [&](int32_t, const QString&) {
+        full = std::make_unique<faultvfs::Armed>(
+            faultvfs::Plan{faultvfs::Op::Write, 0, SQLITE_FULL, false, true, false, false});
+        return kSingleRootID;
+    };
+    InstallArmWindowHooks(arm);
+    int32_t source = a;
+    int32_t target = -1;
+    ImportRootTree(source_, source, target);
+    ASSERT_TRUE(messages_.contains(GetText(1846, 0))) << messages_.join(QLatin1Char('|')).toStdString();
+    full.reset();
+    EXPECT_EQ(letGoAfterSwitchBack, 0);
+    EXPECT_FALSE(Globals().NoDatabase);
 }
 
 TEST_F(ImportFoldersTest, TheRestoreRePointsAFolderSourceOfACopiedFolder)

@@ -129,6 +129,12 @@ void ReleaseDatabase()
 
 void ResetDBState()
 {
+    DropDatabaseCaches();
+    DatabaseStateResetListeners().Notify();
+}
+
+void DropDatabaseCaches()
+{
     DatabaseLoadState& load = DatabaseLoad();
     load.SavedVarsLoaded = false;
     load.CalendarHeaderText.clear();
@@ -138,7 +144,6 @@ void ResetDBState()
     ResetElementIdMaps();
     ResetAccessLevels();
     ResetRecordCache();
-    DatabaseStateResetListeners().Notify();
 }
 
 QString TempCopyName(const QString& path)

@@ -49,6 +49,9 @@ bool SaveDB();
 void CloseSoundIfOpen();
 void ReleaseDatabase();
 void ResetDBState();
+// ResetDBState's emptying of the caches of what the file holds, without telling the listeners
+// that the database was let go: a rolled back write leaves the database open.
+void DropDatabaseCaches();
 void MakeTempCopy();
 void DeleteTempCopy();
 // The name of the working copy of path: "n~" before the file name, the first n free.
