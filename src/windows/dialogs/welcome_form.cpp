@@ -590,7 +590,8 @@ void WelcomeForm::NewDBOkButt_Click()
         }
     }
     // Copying the template over the open database would leave its close writing into the copy.
-    const QString open = Model().DatabaseNow.FilePath;
+    // A closed database's path stays in the head until the next opens: its file is free.
+    const QString open = Globals().NoDatabase ? QString() : Model().DatabaseNow.FilePath;
     const QFileInfo target(NewDBPath);
     if (!open.isEmpty() && target.exists() &&
         target.canonicalFilePath() == QFileInfo(open).canonicalFilePath()) {

@@ -180,6 +180,13 @@ bool RunScheduledBackup()
     if (GetParLong(db.Params, QStringLiteral("rbackup")) != 1 || m.NetMode == kNetClient)
         return false;
     MainTimersState& s = Instance();
+    // The next database's backup neither waits for the retry of another's nor keeps quiet
+    // about a failure because another's failed the same way.
+    if (s.BackupDatabase != DatabaseClose().ReleaseCount) {
+        s.BackupDatabase = DatabaseClose().ReleaseCount;
+        s.NextBackupTry = QDateTime();
+        s.FailedBackupTarget.clear();
+    }
     const QDateTime now = MainClock()();
     if (s.NextBackupTry.isValid() && now < s.NextBackupTry)
         return false;

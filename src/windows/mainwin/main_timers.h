@@ -28,9 +28,11 @@ struct MainTimersState {
     // Background timers.
     int16_t TreeShowDelay = 0;
     QString PopupClickTimerAct;
-    // A failing scheduled backup is reported once and tried again a minute later.
+    // A failing scheduled backup is reported once and tried again a minute later, on the
+    // database it failed on (counted by its release).
     QString FailedBackupTarget;
     QDateTime NextBackupTry;
+    int32_t BackupDatabase = 0;
 };
 MainTimersState& MainTimers();
 void ResetMainTimers();

@@ -202,7 +202,8 @@ TEST_F(WelcomeFormTest, PasswordChecksComeBeforeAnythingIsMade)
     EXPECT_FALSE(w.NewDBText(1).Visible());
 }
 
-// The open file is never the target, and a missing template leaves the chosen file alone.
+// The open file is never the target, and a missing template leaves the chosen file alone. The
+// file of a database closed before is no open one: only the missing template refuses it.
 TEST_F(WelcomeFormTest, ANewDatabaseOverTheOpenOneOrWithoutTemplateIsRefused)
 {
     const QString target = tmp.filePath(QStringLiteral("kept.zym"));
@@ -212,19 +213,22 @@ TEST_F(WelcomeFormTest, ANewDatabaseOverTheOpenOneOrWithoutTemplateIsRefused)
     const struct {
         const char* what;
         QString open;
+        bool stillOpen;
         QString target;
         bool templ;
         int reason;
-    } cases[] = {
-        {"the open database", tmp.path() + QStringLiteral("/./kept.zym"), target, false, 4},
-        {"no template", QString(), target, false, 1},
-        {"a folder that is not there", QString(), tmp.filePath(QStringLiteral("missing/new.zym")), true, 2}};
+    } cases[] = {{"the open database", tmp.path() + QStringLiteral("/./kept.zym"), true, target, false, 4},
+                 {"a database closed before", target, false, target, false, 1},
+                 {"no template", QString(), false, target, false, 1},
+                 {"a folder that is not there", QString(), false,
+                  tmp.filePath(QStringLiteral("missing/new.zym")), true, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         shown.clear();
         if (c.templ)
             Touch(prog + QStringLiteral("KRX_QV_ENGINE/empty.zym"), "the template");
         Model().DatabaseNow.FilePath = c.open;
+        Globals().NoDatabase = !c.stillOpen;
         w.NewDBPath = c.target;
         w.NewDBOkButt_Click();
         ASSERT_EQ(shown.size(), 1u);
@@ -236,6 +240,7 @@ TEST_F(WelcomeFormTest, ANewDatabaseOverTheOpenOneOrWithoutTemplateIsRefused)
         EXPECT_FALSE(QFileInfo::exists(c.target + ".new"));
     }
     Model().DatabaseNow.FilePath.clear();
+    Globals().NoDatabase = true;
 }
 
 TEST_F(WelcomeFormTest, HoverFollowsTheMouseAndGoesWhenItLeaves)

@@ -139,6 +139,48 @@ TEST_F(MainTimersTest, AFailedCopyIsReportedOnceAndTriedAgainLater)
     EXPECT_EQ(GetPar(Params(), QStringLiteral("rbackup_last")), BackupTimeText(now));
 }
 
+// A backup failed on the first database; the user closes it and opens another that is backed
+// up too. The other's backup is its own: made at once into a folder that works, and its
+// failure told although the first one's was told for the same folder.
+TEST_F(MainTimersTest, AFailedBackupIsNotCarriedOverToTheNextDatabase)
+{
+    const QString missing = dir.filePath(QStringLiteral("no such folder"));
+    struct Case {
+        const char* what;
+        QString folder;
+        int copies;
+        int told;
+    };
+    const Case cases[] = {
+        {"a folder that works", dir.filePath(QStringLiteral("good")), 1, 1},
+        {"the same missing folder", missing, 0, 2},
+    };
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("good"))));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString number = QString::number(++n);
+        QString first = dir.filePath(QStringLiteral("first") + number + QStringLiteral(".zym"));
+        CreateNewDB(first);
+        ASSERT_FALSE(Globals().NoDatabase);
+        ResetNotifications();
+        BackupEvery(60, missing);
+        SecTimer_Timer();
+        ASSERT_EQ(Notifications().NotificationCount, 1);
+        QString next = dir.filePath(QStringLiteral("next") + number + QStringLiteral(".zym"));
+        CreateNewDB(next);
+        ASSERT_FALSE(Globals().NoDatabase);
+        BackupEvery(60, c.folder);
+        now = now.addSecs(1);
+        SecTimer_Timer();
+        EXPECT_EQ(QDir(c.folder)
+                      .entryList({QStringLiteral("next") + number + QStringLiteral("2*")}, QDir::Files)
+                      .size(),
+                  c.copies);
+        EXPECT_EQ(Notifications().NotificationCount, c.told);
+    }
+}
+
 TEST_F(MainTimersTest, NoBackupOnANetworkClient)
 {
     BackupEvery(1);
