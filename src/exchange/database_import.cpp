@@ -485,8 +485,9 @@ bool ImportForms(const QString& sourcePath, int32_t formID, bool offerUpdate, bo
         }
     }
     const QStringList imagesNotCopied = TakeImagesNotCopied();
-    const auto tellNotCopied = [&imagesNotCopied] {
-        if (!imagesNotCopied.isEmpty())
+    // A call that asks nothing says nothing of the images either.
+    const auto tellNotCopied = [&imagesNotCopied, silent] {
+        if (!silent && !imagesNotCopied.isEmpty())
             ShowMessage(NotCopiedLine(imagesNotCopied), kMsgInformation);
     };
     // What the step changes here stands or falls together, in the file and in memory.

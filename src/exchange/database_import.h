@@ -59,7 +59,8 @@ QStringList TakeImagesNotCopied();
 // could not be opened.
 bool MatchImportForms(const QString& sourcePath);
 // Imports one source form (-1: the user chooses): paired with an own form of the same ID on
-// the update road, else added as a new form with its table styles. True when added.
+// the update road, else added as a new form with its table styles. True when added. Silent
+// chooses and confirms the update without asking and names no image the source could not give.
 bool ImportForms(const QString& sourcePath, int32_t formID, bool offerUpdate, bool silent, bool keepView,
                  bool keepOutputs);
 

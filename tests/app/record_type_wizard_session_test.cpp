@@ -6,7 +6,10 @@
 
 #include "common/param_string.h"
 #include "engine/model/element_kinds.h"
+#include "engine/model/icon_names.h"
 #include "engine/model/root_element.h"
+#include "exchange/database_import.h"
+#include "platform/storage/storage_library.h"
 #include "startup/globals.h"
 #include "startup/program_folders.h"
 #include "startup/text_table.h"
@@ -224,6 +227,41 @@ TEST_F(RecordTypeWizardSession, WithoutTheTemplatesNothingIsOfferedOrMade)
     });
     EXPECT_EQ(Model().DatabaseNow.FormCount, forms);
     EXPECT_TRUE(messages.empty());
+}
+
+// The templates file has lost the stored file of the Book's icon. The user takes the Book: the
+// record type comes without a word of the icon, as the program's own templates come; only
+// whether their text outputs come too is asked.
+TEST_F(RecordTypeWizardSession, ATemplateWhoseIconIsLostComesWithoutAWordOfIt)
+{
+    const QString path = CopyExample();
+    ASSERT_TRUE(Start(path));
+    {
+        ImportSourceSwitch templates(GetUserDataFolder() + QStringLiteral("templates.dat"));
+        ASSERT_TRUE(templates.Opened());
+        const int book = FormNamed(QStringLiteral("Book"));
+        ASSERT_GE(book, 0);
+        const int32_t icon = FindIconNumber(Model().Forms[book].Icon);
+        ASSERT_NE(icon, -1);
+        ASSERT_TRUE(ffDeleteEl(icon));
+    }
+    messages.clear();
+    const int forms = Model().DatabaseNow.FormCount;
+    NewFormsInDesigner({[&](WizardForm& w) {
+        RecordTypePage& r = w.RecordType;
+        const int book = RowOf(r.frList1a, QStringLiteral("Book"));
+        ASSERT_GT(book, 0);
+        uitest::ClickItem(r.frList1a, book);
+        uitest::Click(w.NextButt);
+        answers = {kMsgNo};
+        uitest::Click(w.FinButt);
+        EXPECT_FALSE(w.Visible());
+    }});
+    EXPECT_EQ(Model().DatabaseNow.FormCount, forms + 1);
+    QStringList told;
+    for (const ShownMessage& m : messages)
+        told << m.Text;
+    EXPECT_EQ(told, QStringList{GetText(1813, 0)}) << told.join(QLatin1Char('|')).toStdString();
 }
 
 // The start page sets the flag around the wizard once it has made a new database; until the

@@ -227,6 +227,26 @@ TEST_F(ImportTest, AFormsIconAndPictureTheSourceCannotGiveAreNamedAfterTheImport
     EXPECT_FALSE(QFile::exists(GetTempFolder() + QStringLiteral("imico0.bmp")));
 }
 
+// A form taken without questions (a record type made from the program's templates) names no
+// image its source could not give either; the form still comes with those it could.
+TEST_F(ImportTest, ASilentFormImportNamesNoImageTheSourceCannotGive)
+{
+    MakeBoth([this] {
+        FormDef& form = SetForm(1, 20, QStringLiteral("Cars"), kContact);
+        form.Icon = QStringLiteral("logo");
+        form.BackPicture = QStringLiteral("back");
+        Bitmap(Path(QStringLiteral("pic.bmp")), qRgb(9, 9, 9));
+        AddIconToLibrary(Path(QStringLiteral("pic.bmp")), QStringLiteral("logo"));
+        AddPictureToLibrary(Path(QStringLiteral("pic.bmp")), QStringLiteral("back"), QStringLiteral("Back"));
+        ASSERT_TRUE(ffDeleteEl(FindIconNumber(QStringLiteral("logo"))));
+    });
+    messages_.clear();
+    EXPECT_TRUE(ImportForms(source_, 20, false, true, false, false));
+    ASSERT_EQ(FormCount(), 2);
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(PictureExists(QStringLiteral("back")));
+}
+
 TEST_F(ImportTest, TheFormChooserCancelledImportsNothing)
 {
     MakeBoth([] { SetForm(1, 20, QStringLiteral("Cars"), kContact); });

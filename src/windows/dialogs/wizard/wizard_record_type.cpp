@@ -243,7 +243,9 @@ bool RecordTypePage::Finish()
     DatabaseDef& db = m.DatabaseNow;
     // The template comes first: only once it is in are the fresh database's defaults dropped.
     const int16_t formsBefore = db.FormCount;
-    if (!TemplatesAtHand() || !ImportForms(TemplatesPath(), templateID, false, false, false, false) ||
+    // The program's own template comes in without a word: no update is offered, and an icon or
+    // picture it lacks is nothing the user could bring.
+    if (!TemplatesAtHand() || !ImportForms(TemplatesPath(), templateID, false, true, false, false) ||
         db.FormCount <= formsBefore) {
         ShowMessage(GetText(1962, 0), kMsgExclamation, QString());
         return false;
