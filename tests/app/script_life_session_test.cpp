@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -42,6 +43,58 @@ protected:
         m.Timers.resize(static_cast<size_t>(m.TimerCount) + 1);
         m.Timers[static_cast<size_t>(m.TimerCount++)] = t;
     }
+    // Ann, Bob and Cy in a new folder "Members", as records of the form.
+    void AddMembers(const FormDef& form)
+    {
+        const int32_t field = form.Elements[0].ID;
+        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
+                   {{{field, QStringLiteral("Ann")}},
+                    {{field, QStringLiteral("Bob")}},
+                    {{field, QStringLiteral("Cy")}}});
+    }
+    // Every member of the folder "Members" selected in the record list.
+    static bool SelectAllMembers()
+    {
+        MainForm& w = MainWindow();
+        if (!ClickFolder(QStringLiteral("Members")) || !ClickRowWith(w.MainGrid, QStringLiteral("Ann")))
+            return false;
+        uitest::Focus(w.MainGrid);
+        uitest::PressGridKey(w.MainGrid, 'A', kCtrl);
+        uitest::Pump();
+        return true;
+    }
+    // The first command of the selection's popup menu, run as the command timer runs it.
+    static void RunFirstRecordCommand()
+    {
+        MainForm& w = MainWindow();
+        PopUpRecordMenuNow(w, false, true);
+        uitest::Click(w.mnuRecUserOp(0));
+        ksTimer_Timer();
+    }
+    // The user at the review pauses of a running script, looking every 50 ms: the first pause
+    // is handed to first, which answers it or not; the later ones go on by the first button.
+    class ReviewUser {
+    public:
+        explicit ReviewUser(std::function<void()> first) : first_(std::move(first))
+        {
+            QObject::connect(&timer_, &QTimer::timeout, [this] {
+                if (!MainWindow().ReviewPausePic.Visible())
+                    return;
+                if (++pauses_ == 1)
+                    first_();
+                else
+                    uitest::Click(MainWindow().ReviewPauseButt(0));
+            });
+            timer_.start(50);
+        }
+        void Stop() { timer_.stop(); }
+        int Pauses() const { return pauses_; }
+
+    private:
+        std::function<void()> first_;
+        QTimer timer_;
+        int pauses_ = 0;
+    };
     QStringList Shown() const
     {
         QStringList texts;
@@ -448,42 +501,23 @@ TEST_F(ScriptLife, ARecordCommandOnASelectionEndsWhenItsDatabaseCloses)
            ScriptOfActions(
                {Act(QStringLiteral("special"), {QStringLiteral("review_pause"), QStringLiteral("Check")}),
                 Act(QStringLiteral("textformula"), {ref, QStringLiteral("Done")})}));
-    AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
-               {{{form.Elements[0].ID, QStringLiteral("Ann")}},
-                {{form.Elements[0].ID, QStringLiteral("Bob")}},
-                {{form.Elements[0].ID, QStringLiteral("Cy")}}});
+    AddMembers(form);
     CloseMadeDatabase();
     const QString copy = dir.filePath(QStringLiteral("copy.zym"));
     ASSERT_TRUE(QFile::copy(path, copy));
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_TRUE(Start(path));
-    MainForm& w = MainWindow();
-    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
-    ASSERT_TRUE(ClickRowWith(w.MainGrid, QStringLiteral("Ann")));
-    uitest::Focus(w.MainGrid);
-    uitest::PressGridKey(w.MainGrid, 'A', kCtrl);
-    uitest::Pump();
+    ASSERT_TRUE(SelectAllMembers());
     // Each pause is answered by the user; the first one opens the copy instead.
-    int pauses = 0;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        if (!MainWindow().ReviewPausePic.Visible())
-            return;
-        if (++pauses == 1) {
-            uitest::FileDialogAnswers files({copy});
-            uitest::Click(MainWindow().mnuFile2(1));
-        } else {
-            uitest::Click(MainWindow().ReviewPauseButt(0));
-        }
+    ReviewUser user([&] {
+        uitest::FileDialogAnswers files({copy});
+        uitest::Click(MainWindow().mnuFile2(1));
     });
-    user.start(50);
-    PopUpRecordMenuNow(w, false, true);
-    uitest::Click(w.mnuRecUserOp(0));
-    ksTimer_Timer();
+    RunFirstRecordCommand();
     ASSERT_TRUE(WaitFor([&] { return !Globals().NoDatabase && Model().DatabaseNow.FilePath == copy; }));
     uitest::Pump();
-    user.stop();
-    EXPECT_EQ(pauses, 1);
+    user.Stop();
+    EXPECT_EQ(user.Pauses(), 1);
     ASSERT_TRUE(QuitAndStartAgain(copy));
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
     for (const QString& name : {QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cy")})
@@ -613,40 +647,22 @@ TEST_F(ScriptLife, ARunOnceRecordCommandRunsOnceWhenItsScriptMovesTheRecordTypes
     SetPar(form.Params, QStringLiteral("pmenu_0_script"),
            ScriptOfActions(
                {Act(QStringLiteral("special"), {QStringLiteral("review_pause"), QStringLiteral("Check")})}));
-    const int32_t field = form.Elements[0].ID;
-    AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
-               {{{field, QStringLiteral("Ann")}},
-                {{field, QStringLiteral("Bob")}},
-                {{field, QStringLiteral("Cy")}}});
+    AddMembers(form);
     CloseMadeDatabase();
     ASSERT_TRUE(Start(path));
-    MainForm& w = MainWindow();
-    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
-    ASSERT_TRUE(ClickRowWith(w.MainGrid, QStringLiteral("Ann")));
-    uitest::Focus(w.MainGrid);
-    uitest::PressGridKey(w.MainGrid, 'A', kCtrl);
-    uitest::Pump();
-    int pauses = 0;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        if (!MainWindow().ReviewPausePic.Visible())
-            return;
-        if (++pauses == 1) {
-            // What deleting the first record type leaves: the later ones move down a place.
-            ModelState& model = Model();
-            DatabaseDef& db = model.DatabaseNow;
-            for (int32_t f = 0; f + 1 < db.FormCount; ++f)
-                model.Forms[f] = model.Forms[f + 1];
-            model.Forms[db.FormCount - 1] = FormDef{};
-            --db.FormCount;
-        }
+    ASSERT_TRUE(SelectAllMembers());
+    ReviewUser user([] {
+        // What deleting the first record type leaves: the later ones move down a place.
+        ModelState& model = Model();
+        DatabaseDef& db = model.DatabaseNow;
+        for (int32_t f = 0; f + 1 < db.FormCount; ++f)
+            model.Forms[f] = model.Forms[f + 1];
+        model.Forms[db.FormCount - 1] = FormDef{};
+        --db.FormCount;
         uitest::Click(MainWindow().ReviewPauseButt(0));
     });
-    user.start(50);
-    PopUpRecordMenuNow(w, false, true);
-    uitest::Click(w.mnuRecUserOp(0));
-    ksTimer_Timer();
+    RunFirstRecordCommand();
     uitest::Pump();
-    user.stop();
-    EXPECT_EQ(pauses, 1);
+    user.Stop();
+    EXPECT_EQ(user.Pauses(), 1);
 }

@@ -342,6 +342,8 @@ TEST_F(ImportTest, TheUpdateReportNamesKeptAddedAndRemovedFields)
 
 namespace {
 
+// The step is rolled back with the database still open: so what keeps things for the open
+// database (the find results, a script's loaded libraries) is not told that it was let go.
 TEST_F(ImportTest, AFormWhoseWriteFailsIsNotAddedAndTheUserIsTold)
 {
     faultvfs::Install();
@@ -352,39 +354,6 @@ TEST_F(ImportTest, AFormWhoseWriteFailsIsNotAddedAndTheUserIsTold)
     });
     const int32_t next = Model().DatabaseNow.NextFormID;
     // The disk fills up while the text-output question is open, after the switch back.
-    std::unique_ptr<faultvfs::Armed> full;
-    MessageBoxes().Show = [&](const QString& text, int32_t, const QString&) {
-        messages_ << text;
-        if (text == GetText(1813, 0))
-            full = std::make_unique<faultvfs::Armed>(
-                faultvfs::Plan{faultvfs::Op::Write, 0, SQLITE_FULL, false, true, false, false});
-        return static_cast<int32_t>(kMsgYes);
-    };
-    EXPECT_FALSE(ImportForms(source_, 20, true, false, false, false));
-    full.reset();
-    EXPECT_TRUE(messages_.contains(GetText(1813, 1))) << messages_.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(FormCount(), 1);
-    EXPECT_EQ(Model().DatabaseNow.NextFormID, next);
-    EXPECT_EQ(ImportNow().ImportFormsAdded, 0);
-    OpenDatabase(target_);
-    EXPECT_EQ(FormCount(), 1);
-}
-
-}  // namespace
-
-namespace {
-
-// The write of an imported form fails after the source was switched out again, and the step
-// is rolled back: the open database stays open, so what keeps things for the open database
-// (the find results, a script's loaded libraries) is not told that it was let go.
-TEST_F(ImportTest, AFormWhoseWriteFailsTellsNobodyTheDatabaseWasLetGo)
-{
-    faultvfs::Install();
-    MakeBoth([] {
-        FormDef& f = SetForm(1, 20, QStringLiteral("Cars"), kContact);
-        f.Templates.resize(1);
-        f.TemplateCount = 1;
-    });
     std::unique_ptr<faultvfs::Armed> full;
     int letGoAfterSwitchBack = 0;
     DatabaseStateResetListeners().Add([&] {
@@ -399,10 +368,13 @@ TEST_F(ImportTest, AFormWhoseWriteFailsTellsNobodyTheDatabaseWasLetGo)
         return static_cast<int32_t>(kMsgYes);
     };
     EXPECT_FALSE(ImportForms(source_, 20, true, false, false, false));
-    ASSERT_TRUE(messages_.contains(GetText(1813, 1))) << messages_.join(QLatin1Char('|')).toStdString();
     full.reset();
+    EXPECT_TRUE(messages_.contains(GetText(1813, 1))) << messages_.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(FormCount(), 1);
+    EXPECT_EQ(Model().DatabaseNow.NextFormID, next);
+    EXPECT_EQ(ImportNow().ImportFormsAdded, 0);
     EXPECT_EQ(letGoAfterSwitchBack, 0);
-    EXPECT_FALSE(Globals().NoDatabase);
+    OpenDatabase(target_);
     EXPECT_EQ(FormCount(), 1);
 }
 

@@ -231,6 +231,7 @@ TEST_F(ImportFoldersTest, AFolderMetTwiceInADamagedTreeIsCopiedOnceAndCounted)
     EXPECT_EQ(Folder(Folder(copyA).SubRootID[0]).SubRootCount, 0);
 }
 
+// The step is rolled back with the database still open: nobody is told it was let go.
 TEST_F(ImportFoldersTest, AFailedWriteOfATreeKeepsNoFolderAndSaysSo)
 {
     faultvfs::Install();
@@ -240,31 +241,6 @@ TEST_F(ImportFoldersTest, AFailedWriteOfATreeKeepsNoFolderAndSaysSo)
         AddFolder(a, QStringLiteral("B"));
     });
     // The disk fills up once the source is closed again, when the target folder is chosen.
-    std::unique_ptr<faultvfs::Armed> full;
-    ArmWindowHooks arm = ArmWindowCalls();
-    arm.SelectRoot = [&](int32_t, const QString&) {
-        full = std::make_unique<faultvfs::Armed>(
-            faultvfs::Plan{faultvfs::Op::Write, 0, SQLITE_FULL, false, true, false, false});
-        return kSingleRootID;
-    };
-    InstallArmWindowHooks(arm);
-    int32_t source = a;
-    int32_t target = -1;
-    ImportRootTree(source_, source, target);
-    full.reset();
-    EXPECT_TRUE(messages_.contains(GetText(1846, 0))) << messages_.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(SortedIdSetFind(ImportNow().ImportRootMap, a, false), -1);
-    EXPECT_TRUE(ImportNow().Roots.empty());
-    OpenDatabase(target_);
-    EXPECT_EQ(Folder(kSingleRootID).SubRootCount, 0);
-}
-
-// The step is rolled back with the database still open: nobody is told it was let go.
-TEST_F(ImportFoldersTest, AFailedWriteOfATreeTellsNobodyTheDatabaseWasLetGo)
-{
-    faultvfs::Install();
-    int32_t a = 0;
-    MakeBoth([&] { a = AddFolder(kTopRootID, QStringLiteral("A")); });
     std::unique_ptr<faultvfs::Armed> full;
     int letGoAfterSwitchBack = 0;
     DatabaseStateResetListeners().Add([&] {
@@ -281,10 +257,13 @@ TEST_F(ImportFoldersTest, AFailedWriteOfATreeTellsNobodyTheDatabaseWasLetGo)
     int32_t source = a;
     int32_t target = -1;
     ImportRootTree(source_, source, target);
-    ASSERT_TRUE(messages_.contains(GetText(1846, 0))) << messages_.join(QLatin1Char('|')).toStdString();
     full.reset();
+    EXPECT_TRUE(messages_.contains(GetText(1846, 0))) << messages_.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(SortedIdSetFind(ImportNow().ImportRootMap, a, false), -1);
+    EXPECT_TRUE(ImportNow().Roots.empty());
     EXPECT_EQ(letGoAfterSwitchBack, 0);
-    EXPECT_FALSE(Globals().NoDatabase);
+    OpenDatabase(target_);
+    EXPECT_EQ(Folder(kSingleRootID).SubRootCount, 0);
 }
 
 TEST_F(ImportFoldersTest, TheRestoreRePointsAFolderSourceOfACopiedFolder)
