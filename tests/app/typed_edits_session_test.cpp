@@ -8,6 +8,7 @@
 #include "engine/model/form_lookups.h"
 #include "windows/records/record_form.h"
 #include "windows/render/element_controls.h"
+#include "windows/render/sheet_tabs.h"
 #include "startup/text_table.h"
 
 namespace {
@@ -18,13 +19,60 @@ protected:
     // "sys_mandatory") as the form designer's rules page would set it.
     bool StartRuledClub(QString& path, const char* rule, const char* value)
     {
-        path = MakeClub(name, QStringLiteral("club.zym"));
+        path = twoSheets ? MakeClubOfTwoSheets() : MakeClub(name, QStringLiteral("club.zym"));
         if (!Start(path))
             return false;
         ElementDef& field = Model().Forms[0].Elements[0];
         nameField = field.ID;
         if (rule)
             SetPar(field.Params, QString::fromLatin1(rule), QString::fromLatin1(value));
+        // The record list shows the town too and lets the user type into its cells, as the
+        // table style dialog would set it.
+        if (twoSheets)
+            for (QString& style : Model().DatabaseNow.TableStyles) {
+                SetPar(style, QStringLiteral("ts_edit_allow"), QStringLiteral("1"));
+                const int32_t n = GetParLong(style, QStringLiteral("ts_col_n"));
+                SetPar(style, QStringLiteral("ts_col_id") + QString::number(n), QString::number(town));
+                SetPar(style, QStringLiteral("ts_col_width") + QString::number(town), QStringLiteral("1500"));
+                SetPar(style, QStringLiteral("ts_col_n"), QString::number(n + 1));
+            }
+        return true;
+    }
+    // The club whose form has a second sheet "More" holding a Town field (the name field is
+    // on every sheet), as the form designer would make it.
+    QString MakeClubOfTwoSheets()
+    {
+        const QString path = CreateDatabase(QStringLiteral("club.zym"));
+        town = AddTextField(QStringLiteral("Town"), 0);
+        FormDef& form = Model().Forms[0];
+        form.Sheets = {SheetDef{901, QStringLiteral("Main"), QString()},
+                       SheetDef{902, QStringLiteral("More"), QString()}};
+        form.SheetCount = 2;
+        form.Elements[1].SheetID = 902;
+        form.Elements[1].Top = 1200;
+        if (nameOnFirstSheet)
+            form.Elements[0].SheetID = 901;
+        name = form.Elements[0].Name;
+        const int32_t field = form.Elements[0].ID;
+        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
+                   {{{field, QStringLiteral("Ann")}, {town, QStringLiteral("Ashby")}},
+                    {{field, QStringLiteral("Bob")}, {town, QStringLiteral("Bury")}},
+                    {{field, QStringLiteral("Cy")}, {town, QStringLiteral("Cray")}}});
+        AddFolder(kTopRootID, QStringLiteral("Former"));
+        CloseMadeDatabase();
+        return path;
+    }
+    // A press on the pane's tab of the sheet, as the user would click it.
+    static bool ClickSheetTab(int sheet)
+    {
+        FormHost& pane = MainWindow().Pane;
+        const SheetTabLayout& tabs = SheetTabsOf(pane.FormFormI);
+        if (!pane.FormsSwitch.Visible() || sheet + 1 >= static_cast<int>(tabs.Left.size()))
+            return false;
+        const int x = tabs.Left[static_cast<size_t>(sheet)] + tabs.Width[static_cast<size_t>(sheet)] / 2;
+        uitest::MouseMove(pane.FormsSwitch, 0, 0, x, 12);
+        uitest::ClickAt(pane.FormsSwitch, x, 12);
+        uitest::Pump();
         return true;
     }
     // Clicks into the field and types after what it holds (over it, with Ctrl+A first),
@@ -81,6 +129,9 @@ protected:
     }
     QString name;
     int32_t nameField = 0;
+    bool twoSheets = false;
+    bool nameOnFirstSheet = false;
+    int32_t town = 0;
 };
 
 TEST_F(TypedEditsSession, TextTypedAndNotLeftGoesWithTheRecordWhateverTheUserDoesNext)
@@ -301,6 +352,48 @@ TEST_F(TypedEditsSession, NoToSavingTheRecordWindowsChangesKeepsWhatThePaneTyped
     EXPECT_TRUE(Listed(QStringLiteral("Bob Jr"))) << Shown(ListRows());
     ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob Jr"), name));
     EXPECT_EQ(zqGetData(Model().RecordNow, town), QString());
+}
+
+TEST_F(TypedEditsSession, ASheetTabClickedWhileTheRecordIsRefusedShowsTheSheetOnTheSameRecord)
+{
+    twoSheets = true;
+    struct Case {
+        const char *rule, *value, *typed;
+        bool nameOnFirstSheet;  // else on every sheet
+    };
+    const Case cases[] = {
+        {"sys_unique", "1", "Ann", false},
+        {"sys_mandatory", "2", "", false},
+        {"sys_unique", "1", "Ann", true},
+        {"sys_mandatory", "2", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rule) + (c.nameOnFirstSheet ? " first sheet" : " every sheet"));
+        nameOnFirstSheet = c.nameOnFirstSheet;
+        QString path;
+        const int32_t bob = TypedOverBob(path, c.rule, c.value, c.typed);
+        ASSERT_NE(bob, 0);
+        MainForm& w = MainWindow();
+        // A sheet is another page of the same record: nothing is left, nothing asked.
+        ASSERT_TRUE(ClickSheetTab(1));
+        EXPECT_EQ(Refusals(), 0);
+        EXPECT_EQ(w.Pane.FormFormPart, 1);
+        EXPECT_EQ(FieldText(QStringLiteral("Town")), QStringLiteral("Bury"));
+        EXPECT_EQ(Model().RecordNow.ID, bob);
+        EXPECT_EQ(GetGridCurrentRecordId(w.MainGrid), bob);
+        EXPECT_EQ(zqGetData(Model().RecordNow, nameField), QString::fromLatin1(c.typed));
+        Look(QStringLiteral("session_refused_sheet_") + QString::fromLatin1(c.rule) +
+             (c.nameOnFirstSheet ? QStringLiteral("_first") : QStringLiteral("_every")));
+        // Leaving the record from the other sheet is refused once; the first sheet shows her text.
+        ASSERT_TRUE(ClickRowWith(w.MainGrid, QStringLiteral("Cy")));
+        EXPECT_EQ(Refusals(), 1);
+        EXPECT_EQ(Model().RecordNow.ID, bob);
+        ASSERT_TRUE(ClickSheetTab(0));
+        EXPECT_EQ(Refusals(), 1);
+        EXPECT_EQ(w.Pane.FormFormPart, 0);
+        EXPECT_EQ(FieldText(name), QString::fromLatin1(c.typed));
+        EXPECT_EQ(zqGetData(Model().RecordNow, nameField), QString::fromLatin1(c.typed));
+    }
 }
 
 }  // namespace
