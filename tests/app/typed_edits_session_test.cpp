@@ -9,6 +9,7 @@
 #include "windows/records/record_form.h"
 #include "windows/render/element_controls.h"
 #include "windows/render/sheet_tabs.h"
+#include "windows/render/grid_edit_state.h"
 #include "startup/text_table.h"
 
 namespace {
@@ -393,6 +394,67 @@ TEST_F(TypedEditsSession, ASheetTabClickedWhileTheRecordIsRefusedShowsTheSheetOn
         EXPECT_EQ(w.Pane.FormFormPart, 0);
         EXPECT_EQ(FieldText(name), QString::fromLatin1(c.typed));
         EXPECT_EQ(zqGetData(Model().RecordNow, nameField), QString::fromLatin1(c.typed));
+    }
+}
+
+TEST_F(TypedEditsSession, ACellTypedIntoWhileTheRecordIsRefusedKeepsTheUserOnItAndAsksOnce)
+{
+    twoSheets = true;
+    struct Case {
+        const char* what;
+        const char* paneTyped;  // over Bob's name in the pane, not left
+        const char* row;        // the cell of this row's column
+        bool townColumn;        // else the name column
+        const char* cellTyped;
+    };
+    const Case cases[] = {
+        {"the town of the record the pane refuses", "Ann", "Bob", true, "Hill"},
+        {"a cell of another record", "Ann", "Cy", true, "Hill"},
+        {"a value the rule refuses, into the cell", "Bob", "Bob", false, "Ann"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString path;
+        const int32_t bob = TypedOverBob(path, "sys_unique", "1", c.paneTyped);
+        ASSERT_NE(bob, 0);
+        MainForm& w = MainWindow();
+        const int nameColumn = w.MainGrid.ColumnNumber(QString::number(nameField));
+        const int townColumn = w.MainGrid.ColumnNumber(QString::number(town));
+        ASSERT_GT(nameColumn, 0);
+        ASSERT_GT(townColumn, 0);
+        const int row =
+            RowWith(w.MainGrid, QString::fromLatin1(c.row) == QLatin1String("Bob") ? QStringLiteral("Bury")
+                                                                                   : QStringLiteral("Cray"));
+        ASSERT_GE(row, 0);
+        const int32_t edited = GetRecordIdAtPosition(w.MainGrid, row);
+        messages.clear();
+        const bool opened = uitest::TypeIntoCell(w.MainGrid, row, c.townColumn ? townColumn : nameColumn,
+                                                 QString::fromLatin1(c.cellTyped));
+        uitest::Pump();
+        if (edited != bob) {
+            // The row change was turned back: the editor does not open on the other record.
+            EXPECT_EQ(Refusals(), 1);
+            EXPECT_FALSE(opened);
+            EXPECT_NE(GridEdit().GridEditRecord.ID, edited);
+            EXPECT_TRUE(Listed(QStringLiteral("Cray"))) << Shown(ListRows());
+        } else {
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(Refusals(), 0);
+            // Leaving the record is refused once; the editor comes back on the refused cell.
+            ASSERT_TRUE(ClickRowWith(w.MainGrid, QStringLiteral("Cy")));
+            WaitFor([&] { return w.MainGrid.EditMode(); }, 500);
+            EXPECT_EQ(Refusals(), 1);
+            EXPECT_TRUE(w.MainGrid.EditMode());
+            EXPECT_EQ(w.MainGrid.CurrentColumn(), nameColumn);
+            EXPECT_EQ(GridEdit().GridEditRecord.ID, bob);
+        }
+        EXPECT_EQ(Model().RecordNow.ID, bob);
+        EXPECT_EQ(GetGridCurrentRecordId(w.MainGrid), bob);
+        EXPECT_EQ(SelectedRecords(), std::vector<int32_t>{bob});
+        EXPECT_EQ(FieldText(name), QStringLiteral("Ann"));
+        EXPECT_EQ(zqGetData(Model().RecordNow, nameField), QStringLiteral("Ann"));
+        Look(QStringLiteral("session_refused_cell_") + QString::fromLatin1(c.row) +
+             (c.townColumn ? QStringLiteral("_town") : QStringLiteral("_name")));
     }
 }
 

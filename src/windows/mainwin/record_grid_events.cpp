@@ -699,6 +699,12 @@ void WireRecordGrid(ui::Grid& grid, FormHost* host)
     grid.LostFocus = [g] { OnRecordGridLostFocus(*g); };
     grid.Validate = [g](bool& cancel) { OnRecordGridValidate(*g, cancel); };
     grid.BeforeEdit = [g](int row, int column, int startCode, bool& cancel) {
+        // A list edits its current row: a double click whose row change was turned back (the
+        // record shown refused to be left) opens no editor on the other row and asks no more.
+        if (IsListGrid(*g) && row != g->CurrentRow()) {
+            cancel = true;
+            return;
+        }
         BeginGridCellEdit(*g, row, column, static_cast<int16_t>(startCode), cancel);
     };
     grid.AfterEdit = [g, host](int row, int column) {
