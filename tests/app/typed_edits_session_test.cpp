@@ -276,6 +276,12 @@ TEST_F(TypedEditsSession, DeletingARefusedRecordIsRefusedAndLeavesTheFolderAsItW
         EXPECT_EQ(FieldText(name), QString::fromLatin1(c.typed));
         EXPECT_EQ(ListRows().size(), 3) << Shown(ListRows());
         EXPECT_TRUE(Listed(QStringLiteral("Cy"))) << Shown(ListRows());
+        // The record is refused as a whole and stays as it is, her text in it: its row shows
+        // that text, as the pane and the record bar do and as after a refused click elsewhere.
+        const int position = w.MainGrid.PositionOfIndex(FindGridRowByRecordId(w.MainGrid, bob));
+        EXPECT_EQ(uitest::CellText(w.MainGrid, position, w.MainGrid.ColumnNumber(QString::number(nameField))),
+                  QString::fromLatin1(c.typed))
+            << Shown(ListRows());
         Look(QStringLiteral("session_refused_delete_") + QString::fromLatin1(c.rule));
         // Put right, the record goes into the bin with its new value and the list shows the rest.
         messages.clear();
