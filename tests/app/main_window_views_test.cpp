@@ -1,7 +1,7 @@
 // What the lower layers ask of the main window, as a user meets it: scripts acting on the
 // records selected in the lists, the views following a script once it ends, the lists' icons,
-// combo cells and header font, the folder head's icon, the sheet bar following a field, and
-// password columns that stay masked.
+// combo cells and header font, the folder head's icon, the sheet bar following a field,
+// password columns that stay masked, and the result list staying on a refused record.
 #include "user_session.h"
 
 #include "actions/action_context.h"
@@ -17,6 +17,7 @@
 #include "windows/render/root_view.h"
 #include "windows/render/sheet_tabs.h"
 #include "startup/font_settings.h"
+#include "startup/text_table.h"
 #include "support/action_text.h"
 #include "support/saved_query.h"
 
@@ -295,6 +296,58 @@ TEST_F(MainWindowViews, TheSheetBarFollowsTheFieldASheetsRuleReads)
     EXPECT_TRUE(vipShown());
     ASSERT_TRUE(TypeOver(name, QStringLiteral("Ann")));
     EXPECT_FALSE(vipShown());
+}
+
+// A record whose unique field refuses it keeps the query's result list on its row for the keys
+// that move that list, as for a click: the list's selection, which the record commands act on,
+// stays on the record shown.
+TEST_F(MainWindowViews, TheResultListStaysOnARefusedRecordForItsKeys)
+{
+    struct Case {
+        const char* what;
+        int key;  // 0: a click on Dora's row
+    };
+    const Case cases[] = {{"click", 0}, {"up", 38}, {"down", 40}, {"home", 36}, {"end", 35}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAll();
+        messages.clear();
+        ASSERT_TRUE(Start(MakeMembers()) && ClickFolder(QStringLiteral("Members")));
+        MainForm& w = MainWindow();
+        SetPar(Model().Forms[0].Elements[0].Params, QStringLiteral("sys_unique"), QStringLiteral("1"));
+        ASSERT_TRUE(RunEveryone());
+        ASSERT_TRUE(ClickRowWith(w.ReportList, QStringLiteral("Bob")));
+        ASSERT_TRUE(WaitFor([&] { return FieldText(name) == QStringLiteral("Bob"); }));
+        const int32_t bob = Model().RecordNow.ID;
+        // Ann's name typed over Bob's, not left.
+        auto* box = dynamic_cast<ui::TextBox*>(FieldControl(name));
+        ASSERT_TRUE(box);
+        uitest::Focus(*box);
+        uitest::PressKey(*box, 'A', kCtrl);
+        uitest::Type(*box, QStringLiteral("Ann"));
+        uitest::Pump();
+        messages.clear();
+        if (c.key == 0) {
+            ASSERT_TRUE(ClickRowWith(w.ReportList, QStringLiteral("Dora")));
+        } else {
+            uitest::Focus(w.ReportList);
+            uitest::PressKey(w.ReportList, c.key);
+        }
+        uitest::Pump();
+        const QString refusal = GetText(5320, 0);
+        EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                                [&](const ShownMessage& m) { return m.Text.startsWith(refusal); }),
+                  1);
+        EXPECT_EQ(Model().RecordNow.ID, bob);
+        EXPECT_EQ(GetGridCurrentRecordId(w.ReportList), bob);
+        int32_t n = 0;
+        std::vector<int32_t> selected;
+        GetSelectedRecordIds(w.ReportList, n, selected, false);
+        selected.resize(static_cast<size_t>(std::max(n, 0)));
+        EXPECT_EQ(selected, std::vector<int32_t>{bob});
+        EXPECT_EQ(FieldText(name), QStringLiteral("Ann"));
+        Look(QStringLiteral("views_result_list_refused_") + QString::fromLatin1(c.what));
+    }
 }
 
 }  // namespace

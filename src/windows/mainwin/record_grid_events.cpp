@@ -266,6 +266,11 @@ void OnGridRowChange(ui::Grid& grid, bool& cancel, bool beforeChange, bool fromM
         if (id != 0 && id != Model().RecordNow.ID) {
             if (IsRecAvailable(id)) {
                 cancel = !frSetRecord(id, fromMainGrid, false, fromMultiReport);
+                // A key or click moved the row before the record was asked: refused, the row
+                // goes back to the record still shown, so that the list's selection and the
+                // record commands stay on it.
+                if (cancel && !beforeChange && IsListGrid(grid))
+                    SelectGridRowByRecordId(grid, Model().RecordNow.ID);
             } else {
                 ShowMessage(GetText(555, 1) + QStringLiteral(" ") + QString::number(id), 48, QString());
                 RemoveGridRowByRecordId(grid, id);
