@@ -76,6 +76,30 @@ protected:
         uitest::Pump();
         return true;
     }
+    // The user tries to leave the record: a click on Cy's row ("row"), on the folder "Former"
+    // ("folder"), on the second sheet's tab ("sheet"), or the key "down key" or "up key" in the
+    // list. False when what she would click is not there.
+    static bool LeaveBy(const std::string& then)
+    {
+        MainForm& w = MainWindow();
+        if (then == "row") {
+            if (!ClickRowWith(w.MainGrid, QStringLiteral("Cy")))
+                return false;
+        } else if (then == "folder") {
+            if (!ClickFolder(QStringLiteral("Former")))
+                return false;
+            // The tree shows a clicked folder after a short while.
+            WaitFor([] { return false; }, 800);
+        } else if (then == "sheet") {
+            if (!ClickSheetTab(1))
+                return false;
+        } else {
+            uitest::Focus(w.MainGrid);
+            uitest::PressKey(w.MainGrid, then == "up key" ? 38 : 40);
+        }
+        uitest::Pump();
+        return true;
+    }
     // Clicks into the field and types after what it holds (over it, with Ctrl+A first),
     // staying in the field.
     bool TypeStaying(const QString& text, bool over = false)
@@ -218,18 +242,7 @@ TEST_F(TypedEditsSession, ARefusedRecordStaysWhatTheListAndTheTreeShowAndIsRefus
         const int32_t bob = TypedOverBob(path, c.rule, c.value, c.typed);
         ASSERT_NE(bob, 0);
         MainForm& w = MainWindow();
-        const std::string then = c.then;
-        if (then == "row") {
-            ASSERT_TRUE(ClickRowWith(w.MainGrid, QStringLiteral("Cy")));
-        } else if (then == "folder") {
-            ASSERT_TRUE(ClickFolder(QStringLiteral("Former")));
-            // The tree shows a clicked folder after a short while.
-            WaitFor([] { return false; }, 800);
-        } else {
-            uitest::Focus(w.MainGrid);
-            uitest::PressKey(w.MainGrid, 40);
-        }
-        uitest::Pump();
+        ASSERT_TRUE(LeaveBy(c.then));
         EXPECT_EQ(Refusals(), 1);
         EXPECT_EQ(Model().RecordNow.ID, bob);
         EXPECT_EQ(GetGridCurrentRecordId(w.MainGrid), bob);
@@ -461,6 +474,35 @@ TEST_F(TypedEditsSession, ACellTypedIntoWhileTheRecordIsRefusedKeepsTheUserOnItA
         EXPECT_EQ(zqGetData(Model().RecordNow, nameField), QStringLiteral("Ann"));
         Look(QStringLiteral("session_refused_cell_") + QString::fromLatin1(c.row) +
              (c.townColumn ? QStringLiteral("_town") : QStringLiteral("_name")));
+    }
+}
+
+TEST_F(TypedEditsSession, AValueACellCheckRefusesKeepsTheUserOnTheRecordWhereverSheGoesAndAsksOnce)
+{
+    twoSheets = true;
+    for (const char* then : {"folder", "down key", "up key", "row", "sheet"}) {
+        SCOPED_TRACE(then);
+        QString path;
+        const int32_t bob = TypedOverBob(path, "sys_unique", "1", "Bob");
+        ASSERT_NE(bob, 0);
+        MainForm& w = MainWindow();
+        // Ann's name typed into Bob's name cell and committed there.
+        const int nameColumn = w.MainGrid.ColumnNumber(QString::number(nameField));
+        ASSERT_GT(nameColumn, 0);
+        ASSERT_TRUE(uitest::TypeIntoCell(w.MainGrid, RowWith(w.MainGrid, QStringLiteral("Bury")), nameColumn,
+                                         QStringLiteral("Ann")));
+        uitest::Pump();
+        messages.clear();
+        ASSERT_TRUE(LeaveBy(then));
+        EXPECT_EQ(Refusals(), 1);
+        EXPECT_EQ(Model().RecordNow.ID, bob);
+        EXPECT_EQ(GetGridCurrentRecordId(w.MainGrid), bob);
+        EXPECT_EQ(SelectedRecords(), std::vector<int32_t>{bob});
+        EXPECT_EQ(HighlightedFolder(), QStringLiteral("Members"));
+        EXPECT_EQ(zqGetData(Model().RecordNow, nameField), QStringLiteral("Ann"));
+        EXPECT_EQ(GridEdit().GridEditRecord.ID, bob) << "still the record being edited";
+        Look(QStringLiteral("session_refused_cell_then_") +
+             QString::fromLatin1(then).replace(QLatin1Char(' '), QLatin1Char('_')));
     }
 }
 

@@ -49,6 +49,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QTableView>
 
 #include <algorithm>
@@ -252,11 +253,19 @@ void ResetRecordGridHooks()
 
 void OnGridRowChange(ui::Grid& grid, bool& cancel, bool beforeChange, bool fromMultiReport, bool fromMainGrid)
 {
+    // The row change that putting the pending row back raises belongs to that move: asking
+    // the record again there would put the row back once more, without end.
+    static bool reselecting = false;
+    if (reselecting)
+        return;
     GridEditState& ge = GridEdit();
     if (ge.PendingGridRecordId != 0) {
         const int32_t v = ge.PendingGridRecordId;
         ge.PendingGridRecordId = 0;
-        SelectGridRowByRecordId(grid, std::abs(v));
+        {
+            const QScopedValueRollback<bool> guard(reselecting, true);
+            SelectGridRowByRecordId(grid, std::abs(v));
+        }
         if (v < 0)
             grid.SetEditMode(true);
         return;
