@@ -77,8 +77,8 @@ protected:
         return true;
     }
     // The user tries to leave the record: a click on Cy's row ("row"), on the folder "Former"
-    // ("folder"), on the second sheet's tab ("sheet"), or the key "down key" or "up key" in the
-    // list. False when what she would click is not there.
+    // ("folder"), on the second sheet's tab ("sheet"), or the key "down key", "up key",
+    // "home key" or "end key" in the list. False when what she would click is not there.
     static bool LeaveBy(const std::string& then)
     {
         MainForm& w = MainWindow();
@@ -95,7 +95,8 @@ protected:
                 return false;
         } else {
             uitest::Focus(w.MainGrid);
-            uitest::PressKey(w.MainGrid, then == "up key" ? 38 : 40);
+            const int key = then == "up key" ? 38 : then == "home key" ? 36 : then == "end key" ? 35 : 40;
+            uitest::PressKey(w.MainGrid, key);
         }
         uitest::Pump();
         return true;
@@ -480,7 +481,7 @@ TEST_F(TypedEditsSession, ACellTypedIntoWhileTheRecordIsRefusedKeepsTheUserOnItA
 TEST_F(TypedEditsSession, AValueACellCheckRefusesKeepsTheUserOnTheRecordWhereverSheGoesAndAsksOnce)
 {
     twoSheets = true;
-    for (const char* then : {"folder", "down key", "up key", "row", "sheet"}) {
+    for (const char* then : {"folder", "down key", "up key", "home key", "end key", "row", "sheet"}) {
         SCOPED_TRACE(then);
         QString path;
         const int32_t bob = TypedOverBob(path, "sys_unique", "1", "Bob");
