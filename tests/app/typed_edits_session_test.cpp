@@ -481,30 +481,33 @@ TEST_F(TypedEditsSession, ACellTypedIntoWhileTheRecordIsRefusedKeepsTheUserOnItA
 TEST_F(TypedEditsSession, AValueACellCheckRefusesKeepsTheUserOnTheRecordWhereverSheGoesAndAsksOnce)
 {
     twoSheets = true;
-    for (const char* then : {"folder", "down key", "up key", "home key", "end key", "row", "sheet"}) {
-        SCOPED_TRACE(then);
-        QString path;
-        const int32_t bob = TypedOverBob(path, "sys_unique", "1", "Bob");
-        ASSERT_NE(bob, 0);
-        MainForm& w = MainWindow();
-        // Ann's name typed into Bob's name cell and committed there.
-        const int nameColumn = w.MainGrid.ColumnNumber(QString::number(nameField));
-        ASSERT_GT(nameColumn, 0);
-        ASSERT_TRUE(uitest::TypeIntoCell(w.MainGrid, RowWith(w.MainGrid, QStringLiteral("Bury")), nameColumn,
-                                         QStringLiteral("Ann")));
-        uitest::Pump();
-        messages.clear();
-        ASSERT_TRUE(LeaveBy(then));
-        EXPECT_EQ(Refusals(), 1);
-        EXPECT_EQ(Model().RecordNow.ID, bob);
-        EXPECT_EQ(GetGridCurrentRecordId(w.MainGrid), bob);
-        EXPECT_EQ(SelectedRecords(), std::vector<int32_t>{bob});
-        EXPECT_EQ(HighlightedFolder(), QStringLiteral("Members"));
-        EXPECT_EQ(zqGetData(Model().RecordNow, nameField), QStringLiteral("Ann"));
-        EXPECT_EQ(GridEdit().GridEditRecord.ID, bob) << "still the record being edited";
-        Look(QStringLiteral("session_refused_cell_then_") +
-             QString::fromLatin1(then).replace(QLatin1Char(' '), QLatin1Char('_')));
-    }
+    // Ann's name typed into Bob's name cell, or into the pane with a new town typed into
+    // Bob's town cell; the cell committed either way.
+    for (const bool inPane : {false, true})
+        for (const char* then : {"folder", "down key", "up key", "home key", "end key", "row", "sheet"}) {
+            SCOPED_TRACE(std::string(inPane ? "pane " : "cell ") + then);
+            QString path;
+            const int32_t bob = TypedOverBob(path, "sys_unique", "1", inPane ? "Ann" : "Bob");
+            ASSERT_NE(bob, 0);
+            MainForm& w = MainWindow();
+            const int column = w.MainGrid.ColumnNumber(QString::number(inPane ? town : nameField));
+            ASSERT_GT(column, 0);
+            ASSERT_TRUE(uitest::TypeIntoCell(w.MainGrid, RowWith(w.MainGrid, QStringLiteral("Bury")), column,
+                                             inPane ? QStringLiteral("Hill") : QStringLiteral("Ann")));
+            uitest::Pump();
+            messages.clear();
+            ASSERT_TRUE(LeaveBy(then));
+            EXPECT_EQ(Refusals(), 1);
+            EXPECT_EQ(Model().RecordNow.ID, bob);
+            EXPECT_EQ(GetGridCurrentRecordId(w.MainGrid), bob);
+            EXPECT_EQ(SelectedRecords(), std::vector<int32_t>{bob});
+            EXPECT_EQ(HighlightedFolder(), QStringLiteral("Members"));
+            EXPECT_EQ(zqGetData(Model().RecordNow, nameField), QStringLiteral("Ann"));
+            EXPECT_EQ(GridEdit().GridEditRecord.ID, bob) << "still the record being edited";
+            Look(QStringLiteral("session_refused_cell_then_") +
+                 (inPane ? QStringLiteral("pane_") : QString()) +
+                 QString::fromLatin1(then).replace(QLatin1Char(' '), QLatin1Char('_')));
+        }
 }
 
 }  // namespace
