@@ -5,7 +5,9 @@
 // renamed and a third deleted, the designer closed. The program ends and starts again: the
 // file holds the clone at its place with the lines, the width and the height. A style made by
 // the designer's New and opened in it from the wizard keeps the edits made before; the first
-// style of a database, made by the wizard the designer offers, shows in it once.
+// style of a database, made by the wizard the designer offers, shows in it once. Inner margins
+// pasted into the panel of a text on the example's cards are held to the page margins' bounds.
+#include "print_session.h"
 #include "user_session.h"
 
 #include "common/param_string.h"
@@ -13,13 +15,17 @@
 #include "engine/model/element_kinds.h"
 #include "engine/report_model/report_model.h"
 #include "platform/ui/menu.h"
+#include "reports/report_run.h"
 #include "windows/reports/area_form.h"
 #include "windows/dialogs/wizard/wizard_form.h"
 #include "windows/reports/area_panel.h"
 #include "startup/font_settings.h"
+#include "startup/measure_units.h"
 
 #include <QCursor>
 #include <QMenu>
+
+#include <cmath>
 
 namespace {
 
@@ -373,6 +379,97 @@ TEST_F(StyleDesignerSession, TheFirstStyleOfADatabaseShowsInTheDesignerOnce)
     ExpectQuietSession();
     ASSERT_TRUE(QuitAndStartAgain(path));
     EXPECT_EQ(StyleNames(), QStringList({"First"}));
+}
+
+// Inner margins pasted into the boxes of a growing text on the example's cards: what the boxes
+// take is what they show and what the element keeps, as for the page margins, and the cards
+// print on a few pages each.
+class StyleMarginSession : public PrintSession {
+protected:
+    static int32_t CardsPreviewPages()
+    {
+        int32_t pages = -1;
+        WhenShown(QStringLiteral("PrinterForm"), [&](ui::Window& window) {
+            auto& d = static_cast<PrinterForm&>(window);
+            for (int i = 0; i < d.TmpCombo.ListCount(); ++i)
+                if (d.TmpCombo.List(i) == QLatin1String("Contact cards"))
+                    uitest::ChooseItem(d.TmpCombo, i);
+            EXPECT_EQ(d.TmpCombo.Text(), QStringLiteral("Contact cards"));
+            pages = d.PageCount();
+            uitest::Capture(d, QStringLiteral("style_margins_preview"));
+            uitest::Click(d.CancelButt);
+        });
+        uitest::Click(MainWindow().mnuPrint);
+        return pages;
+    }
+};
+
+TEST_F(StyleMarginSession, InnerMarginsTakeWhatThePageMarginsTakeAndTheCardsPrintOnAFewPages)
+{
+    ASSERT_TRUE(Start(CopyDelivered(QStringLiteral("example.zym"))));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
+    const int32_t before = CardsPreviewPages();
+    ASSERT_GT(before, 0);
+    const double most = UnitsToTwips(100);
+    bool shown = false;
+    WhenShown(QStringLiteral("AreaForm"), [&](ui::Window& w) {
+        shown = true;
+        auto& f = static_cast<AreaForm&>(w);
+        ASSERT_TRUE(f.Panel);
+        ElementPanel& p = *f.Panel;
+        for (int32_t s = 0; s < ReportTables().StyleCount; ++s)
+            if (ReportTables().Styles[size_t(s)].Name == QLatin1String("Contact cards"))
+                uitest::ClickNode(f.TmpList, QStringLiteral("temp") +
+                                                 QString::number(ReportTables().Styles[size_t(s)].ID));
+        uitest::Pump();
+        ASSERT_EQ(f.RepNameText.Text(), QStringLiteral("Contact cards"));
+        ASSERT_EQ(f.CurAreaSlot, kRecordArea);
+        AnswerInput(QStringLiteral("Note"));
+        uitest::Click(*f.AddElBar0.Button(QStringLiteral("text")));
+        ASSERT_EQ(f.SelEl, f.CurArea.ElementCount - 1);
+        uitest::ClickCell(p.ElPropList2, 4, 3);
+        ASSERT_TRUE(p.PubPFrame2.Visible());
+        uitest::Click(p.VarYCheck);
+        uitest::ClickCell(p.ElPropList2, 5, 3);
+        ASSERT_TRUE(p.PubPFrame6.Visible());
+        const struct {
+            int box;
+            const char* pasted;
+            const char* shown;
+            double twips;
+        } cases[] = {
+            {0, "-99999", "0", 0},
+            {1, "2,5", "2.5", UnitsToTwips(2.5)},
+            {2, "1e30", "1.30", UnitsToTwips(1.3)},
+            {3, "99999999", "100", most},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.pasted);
+            ui::TextBox& box = p.taMarText(c.box);
+            uitest::Focus(box);
+            box.SetText(QString::fromLatin1(c.pasted));
+            uitest::Pump();
+            EXPECT_EQ(box.Text(), QString::fromLatin1(c.shown));
+            const ReportElement& e = f.CurArea.Elements[size_t(f.SelEl)];
+            EXPECT_DOUBLE_EQ(ValD(GetPar(e.Pars, QStringLiteral("margin") + QString::number(c.box))),
+                             c.twips);
+        }
+        const ReportElement& e = f.CurArea.Elements[size_t(f.SelEl)];
+        // The text's height and its top and bottom margins.
+        EXPECT_GE(e.Height, std::floor(most + UnitsToTwips(1.3)));
+        EXPECT_LT(e.Height, most + UnitsToTwips(1.3) + 2000);
+        uitest::Capture(f, QStringLiteral("style_margins_panel"));
+        uitest::Click(f.mnuExit);
+    });
+    uitest::Click(MainWindow().mnuDesigner(4));
+    ASSERT_TRUE(shown);
+    // Each card now runs over the pages its margin takes, and no further.
+    const int32_t after = CardsPreviewPages();
+    const int32_t cards = ReportRun().Run.RecordCount;
+    ASSERT_GT(cards, 0);
+    EXPECT_GT(after, before);
+    EXPECT_LE(after, before + cards * int32_t(most / 5000 + 2));
+    events.clear();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "common/number_text.h"
 #include "common/param_string.h"
 #include "windows/common/control_look.h"
+#include "windows/common/list_fillers.h"
 #include "windows/dialogs/dialog_launchers.h"
 #include "windows/dialogs/choosers/icon_chooser.h"
 #include "windows/dialogs/options/options_pages.h"
@@ -317,6 +318,9 @@ void WirePanel(AreaForm& f)
     p.taMarText.On(&ui::TextBox::Change, [&f, &p](int i) {
         if (f.PanelFilling || f.SelEl < 0)
             return;
+        // Held to the page margins' bounds: a larger margin grew the element over a thousand
+        // empty pages, a negative one moved its text out of the box.
+        FilterNumberKey(p.taMarText(i), false, 0, 100);
         const double twips = UnitsToTwips(ValD(p.taMarText(i).Text()));
         f.StorePanelValue(QStringLiteral("margin") + QString::number(i), QString::number(twips), true);
         f.FitVariableSize(f.SelEl);
