@@ -2,7 +2,8 @@
 // forms, each form clicked in the tree, an element and the empty surface clicked, a form
 // node right-clicked, the designer closed, and the main window shows its record again. And
 // the program ended while the designer shows a form: the form's elements reach the file in
-// their tab order.
+// their tab order. A record window's button opens the designer over it: after fields were
+// deleted, renamed and added, what is typed into the window reaches the field its box shows.
 #include "user_session.h"
 
 #include "windows/designer/designer_form.h"
@@ -10,6 +11,14 @@
 #include "engine/database/database_defaults.h"
 #include "engine/model/element_kinds.h"
 #include "platform/ui/menu.h"
+#include "engine/records/record_fields.h"
+#include "engine/model/form_lookups.h"
+#include "support/action_text.h"
+#include "windows/records/record_form.h"
+#include "windows/render/element_controls.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -181,6 +190,121 @@ TEST_F(DesignerSession, EndingTheProgramWhileDesigningStoresTheTabOrder)
     ResetAll();
     ASSERT_TRUE(Start(path));
     EXPECT_EQ(ElementNames(Model().Forms[2]), QStringList({"First", "Second", "Third"}));
+}
+
+// A found record opened in its own window, whose button opens the form designer: there the
+// user deletes the town field, renames the phone field and adds a mail field; back in the
+// window, typed values go into the fields whose boxes show them, and the file keeps them.
+TEST_F(DesignerSession, FieldsChangedInTheDesignerOverAnOpenRecordWindowTakeWhatIsTypedThere)
+{
+    const QString path = CreateDatabase(QStringLiteral("window.zym"));
+    const int32_t town = AddTextField(QStringLiteral("Town"), 0);
+    const int32_t phone = AddTextField(QStringLiteral("Phone"), 0);
+    AddButton(0, QStringLiteral("Design"),
+              ScriptOfActions({Act(QStringLiteral("design"), {QStringLiteral("de1")})}));
+    const FormDef& form = Model().Forms[0];
+    name = form.Elements[0].Name;
+    const int32_t nameField = form.Elements[0].ID;
+    AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
+               {{{nameField, QStringLiteral("Ann")}},
+                {{nameField, QStringLiteral("Bob")},
+                 {town, QStringLiteral("Oslo")},
+                 {phone, QStringLiteral("111")}}});
+    SetPar(Model().DatabaseNow.Params, QStringLiteral("find_records_action"), QStringLiteral("1"));
+    CloseMadeDatabase();
+
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+    ASSERT_TRUE(FindWithDialog(QStringLiteral("Bob")));
+    int32_t mail = 0;
+    bool designed = false, closed = false;
+    // The shown box of a text field that stands at the height.
+    const auto boxAt = [](RecordForm& record, double top) -> ui::TextBox* {
+        for (int i : record.Host.SomeText.Indexes()) {
+            ui::TextBox& b = record.Host.SomeText(i);
+            if (b.Visible() && std::abs(b.Top() - top) < 1)
+                return &b;
+        }
+        return nullptr;
+    };
+    WhenShown(QStringLiteral("RecordForm"), [&](ui::Window& window) {
+        auto& record = static_cast<RecordForm&>(window);
+        WhenShown(QStringLiteral("DesignerForm"), [&](ui::Window& shown) {
+            auto& w = static_cast<DesignerForm&>(shown);
+            designed = true;
+            const auto element = [](int32_t id) {
+                return Model().Forms[0].Elements[size_t(GetElementIndex(id, Model().Forms[0]))];
+            };
+            uitest::ClickNode(w.FormsList, QStringLiteral("form0"));
+            uitest::Pump();
+            const ElementDef t = element(town);
+            uitest::ClickAt(w.Host.MainPic, t.Left + 60, t.Top + 60);
+            ASSERT_EQ(Designer().EdElementIndexNow, GetElementIndex(town, Model().Forms[0]));
+            answers = {kMsgOk};
+            for (int b = 0; b <= 6; ++b)
+                if (ui::ToolbarButton* del = w.EditorBar(b).Button(QStringLiteral("del")))
+                    uitest::Click(*del);
+            uitest::Pump();
+            ASSERT_LT(GetElementIndex(town, Model().Forms[0]), 0);
+            const ElementDef p = element(phone);
+            uitest::ClickAt(w.Host.MainPic, p.Left + 60, p.Top + 60);
+            uitest::Focus(w.NameTxt);
+            uitest::PressKey(w.NameTxt, 'A', kCtrl);
+            uitest::Type(w.NameTxt, QStringLiteral("Mobile"));
+            uitest::Pump();
+            EXPECT_EQ(element(phone).Name, QStringLiteral("Mobile"));
+            AnswerInput(QStringLiteral("Mail"));
+            for (int b = 0; b <= 6; ++b)
+                if (ui::ToolbarButton* add = w.EditorBar(b).Button(QStringLiteral("elma0")))
+                    uitest::Click(*add);
+            uitest::ClickAt(w.Host.MainPic, 300, p.Top + 900);
+            uitest::Pump();
+            const FormDef& f = Model().Forms[0];
+            for (int16_t e = 0; e < f.ElementCount; ++e)
+                if (f.Elements[size_t(e)].Name == QLatin1String("Mail"))
+                    mail = f.Elements[size_t(e)].ID;
+            EXPECT_NE(mail, 0);
+            uitest::Click(w.mnuDBMode);
+        });
+        const FormDef& now = Model().Forms[0];
+        ui::CommandButton* design = nullptr;
+        for (int16_t e = 0; e < now.ElementCount; ++e)
+            if (now.Elements[size_t(e)].Name == QLatin1String("Design"))
+                design = dynamic_cast<ui::CommandButton*>(GetElementControl(record.Host, e));
+        ASSERT_TRUE(design);
+        // The phone's box stands lowest of the three.
+        double phoneTop = 0;
+        for (int i : record.Host.SomeText.Indexes())
+            if (record.Host.SomeText(i).Visible())
+                phoneTop = std::max(phoneTop, record.Host.SomeText(i).Top());
+        uitest::Click(*design);
+        uitest::Pump();
+        ASSERT_TRUE(designed);
+        // The phone's box, where it stood, as the user finds it under its new name.
+        ui::TextBox* box = boxAt(record, phoneTop);
+        ASSERT_TRUE(box);
+        uitest::Capture(record, QStringLiteral("designer_over_record_window"));
+        uitest::Focus(*box);
+        uitest::PressKey(*box, 'A', kCtrl);
+        uitest::Type(*box, QStringLiteral("555"));
+        uitest::PressKey(*box, kKeyTab);
+        uitest::Click(record.OkButt);
+        closed = !record.Visible();
+        if (!closed)
+            CloseAsTheUser(record);
+    });
+    FindForm& find = FindDialog();
+    uitest::DblClickCell(find.FindGrid, find.FindGrid.HeaderRows(), 1);
+    ASSERT_TRUE(WaitFor([&] { return closed; }));
+    uitest::CloseBox(find);
+    ASSERT_TRUE(designed);
+    messages.clear();
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    EXPECT_EQ(zqGetData(Model().RecordNow, phone), QStringLiteral("555"));
+    EXPECT_EQ(zqGetData(Model().RecordNow, nameField), QStringLiteral("Bob"));
+    EXPECT_EQ(zqGetData(Model().RecordNow, mail), QString());
 }
 
 }  // namespace

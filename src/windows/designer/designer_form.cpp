@@ -29,6 +29,7 @@
 #include "windows/render/element_controls.h"
 #include "windows/render/form_background.h"
 #include "windows/render/form_canvas.h"
+#include "windows/records/record_window_pool.h"
 #include "windows/render/form_layout.h"
 #include "windows/render/form_menus.h"
 #include "windows/render/record_views.h"
@@ -1296,6 +1297,9 @@ void DesignerForm::CloseDesigner()
         if (FormHost* pane = MainFormHost())
             pane->FormFormI = -1;
         frSetRoot(m.RootNow.ID, m.RecordNow.ID, false);
+        // A record window under the designer, opened by a button of its form, maps its boxes
+        // to the fields by their places in the form, which the designer may have changed.
+        LayOutShownRecordWindowsAgain();
     }
 }
 

@@ -533,6 +533,21 @@ void RecordForm::UpdateFormRecord()
     ShowRecordAt(m_position);
 }
 
+void RecordForm::LayOutFormAgain()
+{
+    if (!Visible())
+        return;
+    const int32_t formIndex = m_record.ID == -1 ? -1 : GetFormIndex(m_record.FormID);
+    if (formIndex < 0) {
+        // The next record shown lays its form out afresh.
+        Host.FormFormI = -1;
+        return;
+    }
+    frSet(Host, formIndex, false);
+    InternalChangeScope quiet;
+    UpdateRecordDisplay(Host, m_record);
+}
+
 void RecordForm::frNavRecords(int index)
 {
     switch (index) {

@@ -114,6 +114,9 @@ public:
     int16_t FormFormI() const override { return Host.FormFormI; }
     void UpdateFormRecord() override;
 
+    // The forms changed in the designer: the form is laid out again over the record held,
+    // so that each box stands for the field it shows now.
+    void LayOutFormAgain();
     // 0 first, 1 previous, 2 next, 3 last.
     void frNavRecords(int index);
     // Ends the edit of the shown record where Cancel is offered: a changed record is saved,

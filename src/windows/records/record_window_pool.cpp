@@ -164,6 +164,13 @@ bool ShowRecordInputWindow(const QString& title, const QString& sizeText,
     return confirmed;
 }
 
+void LayOutShownRecordWindowsAgain()
+{
+    for (ui::Window* w : std::vector<ui::Window*>(ui::Forms()))
+        if (auto* record = dynamic_cast<RecordForm*>(w))
+            record->LayOutFormAgain();
+}
+
 void ShowRecordWindowModal(RecordForm& window)
 {
     ShowAsRecordHost(window, RecordForms().ActiveRecordHost);

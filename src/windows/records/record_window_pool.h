@@ -35,6 +35,8 @@ void ShowNewRecordWindow(int32_t recordID, int32_t formIndex);
 // list's element ID with the IDs of its selected rows.
 bool ShowRecordInputWindow(const QString& title, const QString& sizeText,
                            std::vector<std::pair<int32_t, QString>>* lists = nullptr);
+// Every record window on screen lays its form out again, after the designer changed the forms.
+void LayOutShownRecordWindowsAgain();
 // Shows a prepared record window modally as the host of the record being edited.
 void ShowRecordWindowModal(RecordForm& window);
 // Asks for a number that may be typed as a formula.
