@@ -59,6 +59,21 @@ RunSettings ReadSettings()
     return s;
 }
 
+// Top and bottom page margins that take the whole sheet left the records no room, and a
+// negative one put them off the sheet: such margins come from outside the page setup, which
+// takes 0 to 100 units. They are shrunk in proportion to leave the body half the sheet.
+void KeepBodyOnSheet(RunSettings& s, int32_t pageHeight)
+{
+    s.top = std::max(s.top, 0);
+    s.bottom = std::max(s.bottom, 0);
+    const int64_t both = int64_t(s.top) + s.bottom;
+    if (pageHeight <= 0 || both < pageHeight)
+        return;
+    const double k = pageHeight / 2.0 / double(both);
+    s.top = int32_t(std::floor(s.top * k));
+    s.bottom = int32_t(std::floor(s.bottom * k));
+}
+
 // A printer key of the style (prn_size, prn_orient) that names a sheet;
 // fallback when it names none.
 int PrinterCode(const QString& pars, const char* key, int fallback)
@@ -151,7 +166,8 @@ void RunReport(ReportSurface& target, int32_t pageHeight)
 {
     ReportRunModule& m = ReportRun();
     ReportRunState& run = m.Run;
-    const RunSettings s = ReadSettings();
+    RunSettings s = ReadSettings();
+    KeepBodyOnSheet(s, pageHeight);
     const int32_t n = std::max<int32_t>(run.RecordCount, 0);
     const int32_t cols = s.cols;
     const int32_t t = s.t;
@@ -331,7 +347,8 @@ void DrawReportPage(ReportSurface& target, int32_t page, bool /*printing*/, int3
 {
     ReportRunState& run = ReportRun().Run;
     RendererState& r = Renderer();
-    const RunSettings s = ReadSettings();
+    RunSettings s = ReadSettings();
+    KeepBodyOnSheet(s, pageHeight);
     const int32_t cols = s.cols;
     const int32_t t = s.t;
     const int64_t left = s.left, top = s.top, bottom = s.bottom;

@@ -19,6 +19,8 @@
 #include "windows/reports/area_form.h"
 #include "windows/dialogs/wizard/wizard_form.h"
 #include "windows/reports/area_panel.h"
+#include "windows/dialogs/options/options_form.h"
+#include "windows/dialogs/options/print_pages.h"
 #include "startup/font_settings.h"
 #include "startup/measure_units.h"
 
@@ -386,7 +388,7 @@ TEST_F(StyleDesignerSession, TheFirstStyleOfADatabaseShowsInTheDesignerOnce)
 // print on a few pages each.
 class StyleMarginSession : public PrintSession {
 protected:
-    static int32_t CardsPreviewPages()
+    int32_t CardsPreviewPages()
     {
         int32_t pages = -1;
         WhenShown(QStringLiteral("PrinterForm"), [&](ui::Window& window) {
@@ -396,12 +398,15 @@ protected:
                     uitest::ChooseItem(d.TmpCombo, i);
             EXPECT_EQ(d.TmpCombo.Text(), QStringLiteral("Contact cards"));
             pages = d.PageCount();
-            uitest::Capture(d, QStringLiteral("style_margins_preview"));
+            firstPage = d.Pages()->Page(0).Dump();
+            uitest::Capture(d, QStringLiteral("style_margins_preview_%1").arg(++previews));
             uitest::Click(d.CancelButt);
         });
         uitest::Click(MainWindow().mnuPrint);
         return pages;
     }
+    QString firstPage;  // what the preview's first page draws
+    int previews = 0;
 };
 
 TEST_F(StyleMarginSession, InnerMarginsTakeWhatThePageMarginsTakeAndTheCardsPrintOnAFewPages)
@@ -469,6 +474,46 @@ TEST_F(StyleMarginSession, InnerMarginsTakeWhatThePageMarginsTakeAndTheCardsPrin
     ASSERT_GT(cards, 0);
     EXPECT_GT(after, before);
     EXPECT_LE(after, before + cards * int32_t(most / 5000 + 2));
+    events.clear();
+}
+
+// Top and bottom page margins of 100 units, the most the page setup takes, are more than a
+// sheet: the card still prints on its page, with the margins shrunk to leave it room.
+TEST_F(StyleMarginSession, PageMarginsTallerThanTheSheetLeaveTheCardOnItsPage)
+{
+    ASSERT_TRUE(Start(CopyDelivered(QStringLiteral("example.zym"))));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
+    const int32_t before = CardsPreviewPages();
+    ASSERT_GT(before, 0);
+    ASSERT_TRUE(firstPage.contains(QLatin1String("Ann Baker")));
+    bool set = false;
+    WhenShown(QStringLiteral("AreaForm"), [&](ui::Window& w) {
+        auto& f = static_cast<AreaForm&>(w);
+        for (int32_t s = 0; s < ReportTables().StyleCount; ++s)
+            if (ReportTables().Styles[size_t(s)].Name == QLatin1String("Contact cards"))
+                uitest::ClickNode(f.TmpList, QStringLiteral("temp") +
+                                                 QString::number(ReportTables().Styles[size_t(s)].ID));
+        ASSERT_EQ(f.RepNameText.Text(), QStringLiteral("Contact cards"));
+        WhenShown(QStringLiteral("OptionsForm"), [&](ui::Window& shown) {
+            auto& d = static_cast<OptionsForm&>(shown);
+            for (int i : {2, 3})
+                d.Print().marText(i).SetText(QStringLiteral("100"));
+            uitest::Capture(d, QStringLiteral("style_margins_page_setup"));
+            uitest::Click(d.OkButt);
+            set = true;
+        });
+        uitest::Click(f.RepModButt0);
+        uitest::Click(f.mnuExit);
+    });
+    uitest::Click(MainWindow().mnuDesigner(4));
+    ASSERT_TRUE(set);
+    for (const ReportStyle& s : ReportTables().Styles)
+        if (s.Name == QLatin1String("Contact cards"))
+            EXPECT_EQ(ValD(GetPar(s.Pars, QStringLiteral("margin3"))), UnitsToTwips(100))
+                << "the style keeps them";
+    firstPage.clear();
+    EXPECT_EQ(CardsPreviewPages(), before);
+    EXPECT_TRUE(firstPage.contains(QLatin1String("Ann Baker")));
     events.clear();
 }
 
