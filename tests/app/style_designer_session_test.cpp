@@ -405,6 +405,14 @@ protected:
         uitest::Click(MainWindow().mnuPrint);
         return pages;
     }
+    // The cards' style clicked in the designer's list of styles.
+    static void ClickCards(AreaForm& f)
+    {
+        for (const ReportStyle& style : ReportTables().Styles)
+            if (style.Name == QLatin1String("Contact cards"))
+                uitest::ClickNode(f.TmpList, QStringLiteral("temp") + QString::number(style.ID));
+        uitest::Pump();
+    }
     QString firstPage;  // what the preview's first page draws
     int previews = 0;
 };
@@ -418,15 +426,11 @@ TEST_F(StyleMarginSession, InnerMarginsTakeWhatThePageMarginsTakeAndTheCardsPrin
     const double most = UnitsToTwips(100);
     bool shown = false;
     WhenShown(QStringLiteral("AreaForm"), [&](ui::Window& w) {
-        shown = true;
         auto& f = static_cast<AreaForm&>(w);
-        ASSERT_TRUE(f.Panel);
+        ClickCards(f);
+        shown = f.Panel != nullptr;
+        ASSERT_TRUE(shown);
         ElementPanel& p = *f.Panel;
-        for (int32_t s = 0; s < ReportTables().StyleCount; ++s)
-            if (ReportTables().Styles[size_t(s)].Name == QLatin1String("Contact cards"))
-                uitest::ClickNode(f.TmpList, QStringLiteral("temp") +
-                                                 QString::number(ReportTables().Styles[size_t(s)].ID));
-        uitest::Pump();
         ASSERT_EQ(f.RepNameText.Text(), QStringLiteral("Contact cards"));
         ASSERT_EQ(f.CurAreaSlot, kRecordArea);
         AnswerInput(QStringLiteral("Note"));
@@ -489,10 +493,7 @@ TEST_F(StyleMarginSession, PageMarginsTallerThanTheSheetLeaveTheCardOnItsPage)
     bool set = false;
     WhenShown(QStringLiteral("AreaForm"), [&](ui::Window& w) {
         auto& f = static_cast<AreaForm&>(w);
-        for (int32_t s = 0; s < ReportTables().StyleCount; ++s)
-            if (ReportTables().Styles[size_t(s)].Name == QLatin1String("Contact cards"))
-                uitest::ClickNode(f.TmpList, QStringLiteral("temp") +
-                                                 QString::number(ReportTables().Styles[size_t(s)].ID));
+        ClickCards(f);
         ASSERT_EQ(f.RepNameText.Text(), QStringLiteral("Contact cards"));
         WhenShown(QStringLiteral("OptionsForm"), [&](ui::Window& shown) {
             auto& d = static_cast<OptionsForm&>(shown);
