@@ -273,11 +273,20 @@ TEST_F(DesignerSession, FieldsChangedInTheDesignerOverAnOpenRecordWindowTakeWhat
             if (now.Elements[size_t(e)].Name == QLatin1String("Design"))
                 design = dynamic_cast<ui::CommandButton*>(GetElementControl(record.Host, e));
         ASSERT_TRUE(design);
-        // The phone's box stands lowest of the three.
+        // The phone's box stands lowest of the three, the name's highest; the name is typed
+        // into before the designer opens.
         double phoneTop = 0;
+        ui::TextBox* nameBox = nullptr;
         for (int i : record.Host.SomeText.Indexes())
-            if (record.Host.SomeText(i).Visible())
-                phoneTop = std::max(phoneTop, record.Host.SomeText(i).Top());
+            if (ui::TextBox& b = record.Host.SomeText(i); b.Visible()) {
+                phoneTop = std::max(phoneTop, b.Top());
+                if (!nameBox || b.Top() < nameBox->Top())
+                    nameBox = &b;
+            }
+        ASSERT_TRUE(nameBox);
+        uitest::Focus(*nameBox);
+        uitest::PressKey(*nameBox, kKeyEnd);
+        uitest::Type(*nameBox, QStringLiteral(" Jr"));
         uitest::Click(*design);
         uitest::Pump();
         ASSERT_TRUE(designed);
@@ -301,9 +310,9 @@ TEST_F(DesignerSession, FieldsChangedInTheDesignerOverAnOpenRecordWindowTakeWhat
     ASSERT_TRUE(designed);
     messages.clear();
     ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Members")));
-    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob Jr"), name));
     EXPECT_EQ(zqGetData(Model().RecordNow, phone), QStringLiteral("555"));
-    EXPECT_EQ(zqGetData(Model().RecordNow, nameField), QStringLiteral("Bob"));
+    EXPECT_EQ(zqGetData(Model().RecordNow, nameField), QStringLiteral("Bob Jr"));
     EXPECT_EQ(zqGetData(Model().RecordNow, mail), QString());
 }
 
