@@ -31,8 +31,8 @@ void RunTest()
         RunActionStr(bar.Buttons[0].ActionText, &Model().RecordNow, nullptr, QString());
     const double actionTime = vb::Timer() - actionStart;
     QDir().mkpath(LogFolder());
-    const QStringList lines{Model().DatabaseNow.FilePath, vb::CStr(startupTime), vb::CStr(actionTime),
-                            QStringLiteral("TEST RESULT"),
+    const QStringList lines{g.NoDatabase ? QString() : Model().DatabaseNow.FilePath, vb::CStr(startupTime),
+                            vb::CStr(actionTime), QStringLiteral("TEST RESULT"),
                             g.TestResultText.isEmpty() ? QStringLiteral("OK") : g.TestResultText};
     const QString path = TestResultFilePath();
     // Whoever started the test run reads the file: without it, they learn why on standard error.

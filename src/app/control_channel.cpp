@@ -2,6 +2,7 @@
 
 #include "engine/records/edit_locks.h"
 #include "engine/model/model_types.h"
+#include "startup/globals.h"
 #include "platform/ui/components.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
@@ -176,8 +177,8 @@ QString Answer(const QStringList& f)
         return Ok(Channel().Messages.join(QLatin1Char('\t')));
     if (verb == QLatin1String("state")) {
         const ModelState& m = Model();
-        return Ok(m.DatabaseNow.FilePath + QLatin1Char('\t') + QString::number(m.RootNow.ID) +
-                  QLatin1Char('\t') + QString::number(m.RecordNow.ID));
+        return Ok((Globals().NoDatabase ? QString() : m.DatabaseNow.FilePath) + QLatin1Char('\t') +
+                  QString::number(m.RootNow.ID) + QLatin1Char('\t') + QString::number(m.RecordNow.ID));
     }
     if (verb == QLatin1String("locks")) {
         const EditLockState& locks = EditLockModule();

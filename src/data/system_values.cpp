@@ -189,7 +189,7 @@ const std::array<ValueOf, 23>& Values()
         [](bool) { return AllUsers(); },
         [](bool) { return UserGroupName(); },
         [](bool) { return Globals().AppPath + QStringLiteral("KRX_QV_ENGINE"); },
-        [](bool) { return Model().DatabaseNow.FilePath; },
+        [](bool) { return Globals().NoDatabase ? QString() : Model().DatabaseNow.FilePath; },
         [](bool) { return Globals().AppPath + QStringLiteral("myfiles"); },
         [](bool) { return GetTempFolder(); },
         [](bool) { return GetSpecialFolder(5); },

@@ -56,6 +56,7 @@ TEST_F(CommandLine, TestWritesItsResultFile)
     for (const Case& c : cases) {
         ParseCommandLine(QStringLiteral("/a.zym -test "));
         Model().DatabaseNow.FilePath = QStringLiteral("/a.zym");
+        Globals().NoDatabase = false;
         Globals().TestResultText = QString::fromUtf8(c.result);
         RunCommandLineActions();
         EXPECT_TRUE(TestResultFilePath().startsWith(tmp.path() + QStringLiteral("/state/zym/")));

@@ -207,6 +207,25 @@ TEST_F(DebugPanelSession, TheCopyIsMadeElsewhereAndNeverOntoTheOpenFile)
     EXPECT_EQ(ListRows().size(), 3) << Shown(ListRows());
 }
 
+// Once File > Close has closed the database, "Save DB As..." no longer starts on its file as
+// the open database to copy.
+TEST_F(DebugPanelSession, SaveDbAsAfterFileCloseStartsOnNoFileOfTheClosedDatabase)
+{
+    ASSERT_TRUE(StartWithPanel());
+    MainForm& w = MainWindow();
+    uitest::Click(w.mnuQuit(1));
+    uitest::Pump();
+    ASSERT_TRUE(Globals().NoDatabase);
+    uitest::FileDialogAnswers files;
+    uitest::Click(w.DebugButt(0));
+    ASSERT_EQ(files.Asked().size(), 1u);
+    const ui::FileDialogRequest& asked = files.Asked()[0];
+    EXPECT_FALSE(asked.fileName.contains(QFileInfo(path_).fileName())) << asked.fileName.toStdString();
+    EXPECT_FALSE(QFileInfo(asked.initDir + QLatin1Char('/') + asked.fileName) == QFileInfo(path_))
+        << asked.initDir.toStdString();
+    EXPECT_TRUE(messages.empty()) << messages[0].Text.toStdString();
+}
+
 TEST_F(DebugPanelSession, GoToRecShowsARecordByItsIDAndNothingElse)
 {
     ASSERT_TRUE(StartWithPanel());

@@ -3,7 +3,13 @@
 // start to start the window stays where it was left.
 #include "user_session.h"
 
+#include "app/control_channel.h"
+#include "common/param_string.h"
+#include "data/system_values.h"
+#include "engine/model/head_element.h"
+#include "startup/command_line.h"
 #include "startup/event_report.h"
+#include "startup/text_table.h"
 
 #include "startup/globals.h"
 #include "startup/options_file.h"
@@ -166,6 +172,58 @@ TEST_F(LingeringSession, TheTreesGripGoesWithTheTreeAndNeverStandsOverTheList)
     uitest::Click(w.mnuView2(0));
     uitest::Pump();
     check("the folders shown again");
+}
+
+// After File > Close, what names the open database names none: a script's "_database path"
+// and the control channel's state, which gave the closed file as the open one.
+TEST_F(LingeringSession, AfterFileCloseNothingGivesTheClosedFileAsTheOpenDatabase)
+{
+    const QString path = Example();
+    ASSERT_TRUE(Start(path));
+    const struct {
+        const char* what;
+        std::function<QString()> read;
+    } cases[] = {
+        {"the system value",
+         [] {
+             QString value = QStringLiteral("<none>");
+             SystemValue(QStringLiteral("_database path"), false, false, value);
+             return value;
+         }},
+        {"the control channel's state",
+         [] { return AnswerControlCommand(QStringLiteral("state")).section(QLatin1Char('\t'), 1, 1); }},
+    };
+    for (const auto& c : cases)
+        ASSERT_EQ(c.read(), path) << c.what << " while the database is open";
+    uitest::Click(MainWindow().mnuQuit(1));
+    uitest::Pump();
+    ASSERT_TRUE(Globals().NoDatabase);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.read(), QString()) << c.what;
+}
+
+// A test run on a database that the start refuses to open writes no database path into its
+// result: the refused file was never the open database.
+TEST_F(LingeringSession, ATestRunOnARefusedDatabaseNamesNoDatabaseInItsResult)
+{
+    // An update file, which opens only as the source of an update.
+    const QString update = CreateDatabase(QStringLiteral("update.zym"));
+    SetPar(Model().DatabaseNow.Params, QStringLiteral("update_is"), QStringLiteral("1"));
+    ASSERT_TRUE(SaveHeadEl(Model().DatabaseNow));
+    CloseMadeDatabase();
+    QFile::remove(TestResultFilePath());
+    Start(update + QStringLiteral(" -test "));
+    ASSERT_TRUE(Globals().NoDatabase);
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const ShownMessage& m) {
+        return m.Text == GetText(2857, 0);
+    })) << "the refusal says why";
+    EXPECT_TRUE(Globals().ProgramEnded) << "the test run ends the program";
+    QFile result(TestResultFilePath());
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(result.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 6) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines[0], QString());
+    EXPECT_EQ(lines[3], QStringLiteral("TEST RESULT"));
 }
 
 }  // namespace

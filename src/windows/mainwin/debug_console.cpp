@@ -161,8 +161,7 @@ bool SameFile(const QString& a, const QString& b)
 
 void SaveDatabaseCopy()
 {
-    ModelState& m = Model();
-    const QString open = m.DatabaseNow.FilePath;
+    const QString open = Globals().NoDatabase ? QString() : Model().DatabaseNow.FilePath;
     const QString target = AskOutputFile(open);
     if (target.isEmpty())
         return;
