@@ -149,6 +149,8 @@ void CloseImportSource()
     m.RecordNow.ID = -1;
     if (!sw.HadDatabase) {
         Globals().NoDatabase = true;
+        // The source was never the open database: the path is the one it had before.
+        m.DatabaseNow.FilePath = sw.SavedPath;
         sw.PendingIcons.clear();
         return;
     }

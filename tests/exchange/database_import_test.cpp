@@ -71,6 +71,24 @@ TEST_F(ImportTest, ASourceThatIsNoDatabaseIsRefusedAndTheOpenDatabaseStays)
     EXPECT_EQ(Model().DatabaseNow.FilePath, target_);
 }
 
+// Read while no database is open (as the new database wizard reads its templates), the source
+// is let go as it came: still no database open, and the source not named as the open one.
+TEST_F(ImportTest, ASourceReadWithNoDatabaseOpenLeavesNoneOpenAndNoneNamed)
+{
+    source_ = MakeDatabase(QStringLiteral("source.zym"),
+                           [] { SetForm(0, 1, QStringLiteral("Source form"), kContact); });
+    CloseDBFile();
+    ResetDBState();
+    Globals().NoDatabase = true;
+    Model().DatabaseNow.FilePath.clear();
+    ASSERT_TRUE(OpenImportSource(source_));
+    EXPECT_EQ(Model().Forms[0].Name, QStringLiteral("Source form"));
+    CloseImportSource();
+    EXPECT_FALSE(Model().ImportSourceOpen);
+    EXPECT_TRUE(Globals().NoDatabase);
+    EXPECT_EQ(Model().DatabaseNow.FilePath, QString());
+}
+
 TEST_F(ImportTest, TheFolderPathsOfTheSourceAreTakenOnceAnImport)
 {
     MakeBoth([] {});
