@@ -37,6 +37,11 @@ bool HasUniqueViolation(int32_t recordID, int32_t fieldID)
     return GetPar(g_checks.UniqueViolations, UniqueMarkKey(recordID, fieldID)) == QLatin1String("1");
 }
 
+void ForgetUniqueMark(int32_t recordID, int32_t fieldID)
+{
+    SetPar(g_checks.UniqueViolations, UniqueMarkKey(recordID, fieldID), QString());
+}
+
 bool IsFieldValueUnique(RecordData& record, int32_t fieldID, bool wholeDatabase)
 {
     const QString text = GetFieldText(record, fieldID, false, false, QString());

@@ -18,6 +18,9 @@ void ResetFieldCheckState();
 
 QString UniqueMarkKey(int32_t recordID, int32_t fieldID);
 bool HasUniqueViolation(int32_t recordID, int32_t fieldID);
+// The edit of a record was dropped: the field holds its stored value again, no longer the
+// duplicate it was marked for.
+void ForgetUniqueMark(int32_t recordID, int32_t fieldID);
 
 // True when no other record holds the field's display text: among the records of the
 // record's own folder, or with wholeDatabase of every folder. The value is compared as it

@@ -10,6 +10,7 @@
 #include "windows/render/element_controls.h"
 #include "windows/render/sheet_tabs.h"
 #include "windows/render/grid_edit_state.h"
+#include "common/number_text_helpers.h"
 #include "startup/text_table.h"
 
 namespace {
@@ -152,6 +153,60 @@ protected:
     {
         ui::TreeNode* node = MainWindow().MainList.SelectedItem();
         return node ? node->Text() : QString();
+    }
+    // The club with a Town field, its value one of each member's own when uniqueTown; found
+    // records open in their own window, which asks before it drops changes. Started on Ann's
+    // record with Bob found by the Find dialog; the file, empty when the way there failed.
+    QString StartWindowedClub(const QString& file, const QString& annTown, const QString& bobTown,
+                              bool uniqueTown)
+    {
+        const QString path = CreateDatabase(file);
+        town = AddTextField(QStringLiteral("Town"), 0);
+        FormDef& form = Model().Forms[0];
+        name = form.Elements[0].Name;
+        nameField = form.Elements[0].ID;
+        if (uniqueTown)
+            SetPar(form.Elements[1].Params, QStringLiteral("sys_unique"), QStringLiteral("1"));
+        const auto member = [this](const QString& who, const QString& where) {
+            FieldValues fields{{nameField, who}};
+            if (!where.isEmpty())
+                fields.push_back({town, where});
+            return fields;
+        };
+        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
+                   {member(QStringLiteral("Ann"), annTown), member(QStringLiteral("Bob"), bobTown)});
+        SetPar(Model().DatabaseNow.Params, QStringLiteral("find_records_action"), QStringLiteral("1"));
+        SetPar(Model().DatabaseNow.Params, QStringLiteral("popup_allow_cancel"), QStringLiteral("1"));
+        CloseMadeDatabase();
+        if (!Start(path) || !ClickFolder(QStringLiteral("Members")) ||
+            !ShowRecordOf(QStringLiteral("Ann"), name) || !FindWithDialog(QStringLiteral("Bob")))
+            return QString();
+        return path;
+    }
+    // Bob's record window, opened from the Find dialog's list: the user does there what
+    // work does, then drops the window's changes with Cancel and No, and closes the dialog.
+    // True when the window went.
+    bool InBobsWindowThenCancel(const std::function<void(RecordForm&, ui::TextBox& townBox)>& work)
+    {
+        FindForm& find = FindDialog();
+        bool closed = false;
+        WhenShown(QStringLiteral("RecordForm"), [&](ui::Window& window) {
+            auto& record = static_cast<RecordForm&>(window);
+            const int16_t townElement = GetElementIndex(town, Model().Forms[0]);
+            auto* townBox = dynamic_cast<ui::TextBox*>(GetElementControl(record.Host, townElement));
+            ASSERT_TRUE(townBox);
+            uitest::Focus(*townBox);
+            work(record, *townBox);
+            answers = {kMsgNo};
+            uitest::Click(record.CancelButt);
+            closed = !record.Visible();
+            if (!closed)
+                CloseAsTheUser(record);
+        });
+        uitest::DblClickCell(find.FindGrid, find.FindGrid.HeaderRows(), 1);
+        const bool went = WaitFor([&] { return closed; });
+        uitest::CloseBox(find);
+        return went;
     }
     QString name;
     int32_t nameField = 0;
@@ -318,50 +373,16 @@ TEST_F(TypedEditsSession, DeletingARefusedRecordIsRefusedAndLeavesTheFolderAsItW
 
 TEST_F(TypedEditsSession, NoToSavingTheRecordWindowsChangesKeepsWhatThePaneTyped)
 {
-    // The club with a second field, found records opening in their own window, which asks
-    // before it drops changes.
-    const QString path = CreateDatabase(QStringLiteral("club.zym"));
-    const int32_t town = AddTextField(QStringLiteral("Town"), 0);
-    {
-        const FormDef& form = Model().Forms[0];
-        name = form.Elements[0].Name;
-        nameField = form.Elements[0].ID;
-        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
-                   {{{nameField, QStringLiteral("Ann")}}, {{nameField, QStringLiteral("Bob")}}});
-        SetPar(Model().DatabaseNow.Params, QStringLiteral("find_records_action"), QStringLiteral("1"));
-        SetPar(Model().DatabaseNow.Params, QStringLiteral("popup_allow_cancel"), QStringLiteral("1"));
-        CloseMadeDatabase();
-    }
-    ASSERT_TRUE(Start(path));
-    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
-    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
-    ASSERT_TRUE(FindWithDialog(QStringLiteral("Bob")));
-    FindForm& find = FindDialog();
-
-    bool closed = false;
-    WhenShown(QStringLiteral("RecordForm"), [&](ui::Window& window) {
-        auto& record = static_cast<RecordForm&>(window);
-        const FormDef& form = Model().Forms[0];
-        const int16_t townElement = GetElementIndex(town, form);
-        auto* townBox = dynamic_cast<ui::TextBox*>(GetElementControl(record.Host, townElement));
-        ASSERT_TRUE(townBox);
-        uitest::Focus(*townBox);
-        uitest::Type(*townBox, QStringLiteral("Hilltop"));
-        uitest::PressKey(*townBox, kKeyTab);
+    const QString path = StartWindowedClub(QStringLiteral("club.zym"), QString(), QString(), false);
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(InBobsWindowThenCancel([&](RecordForm& record, ui::TextBox& townBox) {
+        uitest::Type(townBox, QStringLiteral("Hilltop"));
+        uitest::PressKey(townBox, kKeyTab);
         // The pane then shows the same record, and the user types into it there.
         ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
         ASSERT_TRUE(TypeInto(name, QStringLiteral(" Jr")));
         uitest::Capture(record, QStringLiteral("session_record_window_and_pane"));
-        // The window's changes are dropped.
-        answers = {kMsgNo};
-        uitest::Click(record.CancelButt);
-        closed = !record.Visible();
-        if (!closed)
-            CloseAsTheUser(record);
-    });
-    uitest::DblClickCell(find.FindGrid, find.FindGrid.HeaderRows(), 1);
-    ASSERT_TRUE(WaitFor([&] { return closed; }));
-    uitest::CloseBox(find);
+    }));
     EXPECT_EQ(FieldText(name), QStringLiteral("Bob Jr"));
     EXPECT_EQ(zqGetData(Model().RecordNow, nameField), QStringLiteral("Bob Jr"));
     EXPECT_EQ(zqGetData(Model().RecordNow, town), QString()) << "the window's own change goes";
@@ -373,6 +394,56 @@ TEST_F(TypedEditsSession, NoToSavingTheRecordWindowsChangesKeepsWhatThePaneTyped
     EXPECT_TRUE(Listed(QStringLiteral("Bob Jr"))) << Shown(ListRows());
     ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob Jr"), name));
     EXPECT_EQ(zqGetData(Model().RecordNow, town), QString());
+}
+
+// A town that another member has, typed into Bob's record window and dropped with its Cancel,
+// is no longer held against Bob: his record keeps its own town, and the name then typed into
+// the pane goes with him when the user leaves him and at File > Close.
+TEST_F(TypedEditsSession, ADuplicateDroppedByTheRecordWindowsCancelRefusesNoLaterSave)
+{
+    struct Case {
+        const char* then;  // how the user leaves Bob after typing into the pane
+        const char* file;
+    };
+    const Case cases[] = {{"row", "club_row.zym"}, {"File > Close", "club_close.zym"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.then);
+        ResetAll();
+        messages.clear();
+        const QString path = StartWindowedClub(QString::fromLatin1(c.file), QStringLiteral("Ashby"),
+                                               QStringLiteral("Bury"), true);
+        ASSERT_FALSE(path.isEmpty());
+        bool told = false;
+        ASSERT_TRUE(InBobsWindowThenCancel([&](RecordForm&, ui::TextBox& townBox) {
+            uitest::PressKey(townBox, 'A', kCtrl);
+            uitest::Type(townBox, QStringLiteral("Ashby"));
+            uitest::PressKey(townBox, kKeyTab);
+            told = std::any_of(messages.begin(), messages.end(), [](const ShownMessage& m) {
+                return m.Text == ReplaceStar(GetText(5330, 2), QStringLiteral("Town"));
+            });
+        }));
+        EXPECT_TRUE(told) << "the duplicate is told as it is typed";
+        messages.clear();
+        ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+        EXPECT_EQ(FieldText(QStringLiteral("Town")), QStringLiteral("Bury"));
+        ASSERT_TRUE(TypeInto(name, QStringLiteral(" Jr")));
+        if (std::string(c.then) == "row") {
+            ASSERT_TRUE(ClickRowWith(MainWindow().MainGrid, QStringLiteral("Ann")));
+            EXPECT_EQ(Refusals(), 0);
+            EXPECT_TRUE(WaitFor([&] { return FieldText(name) == QStringLiteral("Ann"); }))
+                << FieldText(name).toStdString();
+        } else {
+            uitest::Click(MainWindow().mnuQuit(1));
+            uitest::Pump();
+            EXPECT_EQ(Refusals(), 0);
+            EXPECT_TRUE(Globals().NoDatabase) << "nothing keeps the database open";
+        }
+        ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Members")));
+        ASSERT_TRUE(WaitFor([] { return Listed(QStringLiteral("Ann")); })) << Shown(ListRows());
+        EXPECT_TRUE(Listed(QStringLiteral("Bob Jr"))) << Shown(ListRows());
+        ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob Jr"), name));
+        EXPECT_EQ(zqGetData(Model().RecordNow, town), QStringLiteral("Bury"));
+    }
 }
 
 TEST_F(TypedEditsSession, ASheetTabClickedWhileTheRecordIsRefusedShowsTheSheetOnTheSameRecord)

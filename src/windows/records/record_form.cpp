@@ -21,6 +21,7 @@
 #include "windows/records/rtf_toolbar.h"
 #include "actions/action_executor.h"
 #include "actions/script_state.h"
+#include "data/field_checks.h"
 #include "windows/dialogs/progress_line.h"
 #include "windows/dialogs/safe_focus.h"
 #include "engine/users/abilities.h"
@@ -604,6 +605,8 @@ bool RecordForm::RecordEditEnd()
                 restored = true;
             }
         }
+        for (int32_t field : fields)
+            ForgetUniqueMark(m_record.ID, field);
         // The pane's controls show the values it keeps and those it got back.
         if (shared && restored) {
             InternalChangeScope quiet;
