@@ -44,14 +44,6 @@ protected:
                 return f;
         return nullptr;
     }
-    static ui::Menu* ReportsMenuItem(const QString& caption)
-    {
-        MainForm& w = MainWindow();
-        for (int i : w.mnuRep2.Indexes())
-            if (w.mnuRep2(i).Caption() == caption && w.mnuRep2(i).Visible())
-                return &w.mnuRep2(i);
-        return nullptr;
-    }
     static void Pick(ui::ComboBox& list, int32_t data)
     {
         for (int i = 0; i < list.ListCount(); ++i)

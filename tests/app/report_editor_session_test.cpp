@@ -112,14 +112,6 @@ protected:
         uitest::ClickCell(f.Rules.RulesGrid, p, 1);
         uitest::Pump();
     }
-    static ui::Menu* ReportsMenuItem(const QString& caption)
-    {
-        MainForm& w = MainWindow();
-        for (int i : w.mnuRep2.Indexes())
-            if (w.mnuRep2(i).Caption() == caption && w.mnuRep2(i).Visible())
-                return &w.mnuRep2(i);
-        return nullptr;
-    }
     static void Retype(ui::TextBox& box, const QString& text)
     {
         uitest::Focus(box);

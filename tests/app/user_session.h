@@ -257,6 +257,15 @@ protected:
             if (list.ItemData(i) == value)
                 uitest::ChooseItem(list, i);
     }
+    // The Reports menu's entry of the saved query with the caption, null when none shows.
+    static ui::Menu* ReportsMenuItem(const QString& caption)
+    {
+        MainForm& w = MainWindow();
+        for (int i : w.mnuRep2.Indexes())
+            if (w.mnuRep2(i).Caption() == caption && w.mnuRep2(i).Visible())
+                return &w.mnuRep2(i);
+        return nullptr;
+    }
     // The record list's rows as the user reads them: each row's shown cells joined by "|".
     static QStringList ListRows(const ui::Grid& grid)
     {

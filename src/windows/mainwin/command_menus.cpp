@@ -117,10 +117,19 @@ void ApplyState(MainForm& w, const RecordMenuState& s)
         w.mnuRecOp(5).SetCaption(GetText(63, 4));
 }
 
+// The list whose chosen rows Delete takes: a query's results when the user works in them,
+// else the folder's list. A hidden list's selection is not what the user sees chosen.
+ui::Grid& DeleteSourceGrid(MainForm& w)
+{
+    ui::Grid& active = ActiveListGridOf(w);
+    return (&active == &w.ReportList || &active == &w.MReportList) && active.Visible() ? active : w.MainGrid;
+}
+
 void ApplyCaptions(MainForm& w, bool force)
 {
-    const RecordMenuCaptions c = DecideRecordMenuCaptions(
-        force, CountSelectedGridRows(w.MainGrid), GetRecordTitle(Model().RecordNow), Product().EngineMode);
+    const RecordMenuCaptions c =
+        DecideRecordMenuCaptions(force, CountSelectedGridRows(DeleteSourceGrid(w)),
+                                 GetRecordTitle(Model().RecordNow), Product().EngineMode);
     w.mnuRecOp(0).SetCaption(c.Delete);
     w.mnuRecOp(1).SetCaption(c.Clone);
     w.mnuRecOp(2).SetCaption(c.ChangeForm);
@@ -318,7 +327,9 @@ void WireRecordMenu(MainForm& w)
         return ids;
     };
     h.OnlyOneMarked = [&w] { return w.mnuRecord.Tag() == kOnlyOne; };
-    h.DropSelectedRecordsOnRoot = [&w](int32_t target) { return DropRecordsOnRoot(w.MainGrid, target); };
+    h.DropSelectedRecordsOnRoot = [&w](int32_t target) {
+        return DropRecordsOnRoot(DeleteSourceGrid(w), target);
+    };
     h.MainGridPosition = MainGridRowPosition;
     h.RemoveRecordRows = [&w](int32_t id) {
         for (ui::Grid* g : {&w.MainGrid, &w.ReportList, &w.MReportList}) {
