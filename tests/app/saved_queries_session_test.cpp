@@ -97,4 +97,30 @@ TEST_F(SavedQueriesSession, DeleteFromTheResultsTakesTheRecordChosenThere)
     }
 }
 
+// Record > Clone on a record chosen in a query's results clones that record.
+TEST_F(SavedQueriesSession, CloneFromTheResultsTakesTheRecordChosenThere)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    MainForm& w = MainWindow();
+    const QString name = Model().Forms[0].Elements[0].Name;
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Eva Frost"), name));
+    MakeContactsResultList(QStringLiteral("Contacts found"));
+    ui::Menu* entry = ReportsMenuItem(QStringLiteral("Contacts found"));
+    ASSERT_TRUE(entry);
+    uitest::Click(*entry);
+    ASSERT_TRUE(WaitFor([&] { return w.MReportList.Visible() && w.MReportList.RowCount() > 0; }));
+    ASSERT_TRUE(ClickRowWith(w.MReportList, QStringLiteral("Bob Carter")));
+    w.mnuRecord.Trigger();
+    EXPECT_EQ(w.mnuRecOp(1).Caption(), QStringLiteral("Clone Bob Carter"));
+    uitest::Click(w.mnuRecOp(1));
+    uitest::Pump();
+    EXPECT_EQ(GetRecordTitle(Model().RecordNow).toStdString(), "Bob Carter");
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Friends")));
+    ASSERT_TRUE(WaitFor([] { return Listed(QStringLiteral("Ann Baker")); }));
+    EXPECT_EQ(ListRows().filter(QStringLiteral("Bob Carter")).size(), 2) << Shown(ListRows());
+    EXPECT_EQ(ListRows().filter(QStringLiteral("Eva Frost")).size(), 1) << Shown(ListRows());
+}
+
 }  // namespace

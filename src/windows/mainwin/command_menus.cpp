@@ -117,9 +117,9 @@ void ApplyState(MainForm& w, const RecordMenuState& s)
         w.mnuRecOp(5).SetCaption(GetText(63, 4));
 }
 
-// The list whose chosen rows Delete takes: a query's results when the user works in them,
-// else the folder's list. A hidden list's selection is not what the user sees chosen.
-ui::Grid& DeleteSourceGrid(MainForm& w)
+// The list whose chosen rows the record commands take: a query's results when the user works
+// in them, else the folder's list. A hidden list's selection is not what the user sees chosen.
+ui::Grid& RecordCommandGrid(MainForm& w)
 {
     ui::Grid& active = ActiveListGridOf(w);
     return (&active == &w.ReportList || &active == &w.MReportList) && active.Visible() ? active : w.MainGrid;
@@ -128,7 +128,7 @@ ui::Grid& DeleteSourceGrid(MainForm& w)
 void ApplyCaptions(MainForm& w, bool force)
 {
     const RecordMenuCaptions c =
-        DecideRecordMenuCaptions(force, CountSelectedGridRows(DeleteSourceGrid(w)),
+        DecideRecordMenuCaptions(force, CountSelectedGridRows(RecordCommandGrid(w)),
                                  GetRecordTitle(Model().RecordNow), Product().EngineMode);
     w.mnuRecOp(0).SetCaption(c.Delete);
     w.mnuRecOp(1).SetCaption(c.Clone);
@@ -322,13 +322,13 @@ void WireRecordMenu(MainForm& w)
     h.SelectedRecordIds = [&w] {
         int32_t count = 0;
         std::vector<int32_t> ids;
-        GetSelectedRecordIds(w.MainGrid, count, ids, false);
+        GetSelectedRecordIds(RecordCommandGrid(w), count, ids, false);
         ids.resize(static_cast<size_t>(std::max(count, 0)));
         return ids;
     };
     h.OnlyOneMarked = [&w] { return w.mnuRecord.Tag() == kOnlyOne; };
     h.DropSelectedRecordsOnRoot = [&w](int32_t target) {
-        return DropRecordsOnRoot(DeleteSourceGrid(w), target);
+        return DropRecordsOnRoot(RecordCommandGrid(w), target);
     };
     h.MainGridPosition = MainGridRowPosition;
     h.RemoveRecordRows = [&w](int32_t id) {
