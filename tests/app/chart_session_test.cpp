@@ -304,4 +304,35 @@ TEST_F(ChartSession, PrintingWritesThePdfOfTheChart)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+TEST_F(ChartSession, APrintSaysWhatThePaneSaysWhenThereIsNoChartToShow)
+{
+    ASSERT_TRUE(Start(MakeShop()));
+    MainForm& w = MainWindow();
+    const QSizeF a4 = PaperTwips(draw::vbPRPSA4, draw::vbPRORPortrait);
+    const auto printedTexts = [&] {
+        ReportPages pages = RootChartPages(a4.width(), a4.height());
+        return pages.Page(0).Texts().join(QLatin1Char(' '));
+    };
+    // A chart whose data cannot be computed: the paper tells why and shows no made-up sample.
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Broken")));
+    ASSERT_TRUE(RootChartState().SampleShown);
+    const QString failed = printedTexts();
+    EXPECT_TRUE(failed.contains(GetText(3430, 2))) << failed.toStdString();
+    EXPECT_TRUE(failed.contains(ReplaceStar(GetText(3420, 0), 1.0).left(10))) << failed.toStdString();
+    for (const char* sample : {"Tom", "Bill", "Mary"})
+        EXPECT_FALSE(failed.contains(QString::fromLatin1(sample))) << sample;
+    EXPECT_TRUE(PrintedToPdf(QStringLiteral("chart-folder-print-failed")));
+
+    // A range without records: the paper says so as the pane does.
+    ASSERT_TRUE(ClickFolder(QStringLiteral("By month")));
+    uitest::ChooseItem(w.RootChartCombo(0), 6);  // last year: no sales
+    uitest::Pump();
+    ASSERT_TRUE(RootChartState().RangeEmpty);
+    ASSERT_TRUE(ShownTexts().contains(GetText(3435, 0)));
+    const QString empty = printedTexts();
+    EXPECT_TRUE(empty.contains(GetText(3435, 0))) << empty.toStdString();
+    EXPECT_TRUE(PrintedToPdf(QStringLiteral("chart-folder-print-empty-range")));
+    ExpectQuietSession();
+}
+
 }  // namespace

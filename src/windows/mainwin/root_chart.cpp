@@ -115,6 +115,12 @@ void CentredText(draw::DC& dc, int width, int height, int top, const QString& te
     dc.DrawText(text, r, draw::DT_CENTER | draw::DT_WORDBREAK | draw::DT_NOPREFIX);
 }
 
+QString FailureText(const ChartState& s)
+{
+    return GetText(3430, 2) + QStringLiteral("\n\n") + s.SavedError + QStringLiteral("\n\n") +
+           GetText(3430, 3);
+}
+
 void LayOutFilterBar(MainForm& w)
 {
     double left = 120;
@@ -155,9 +161,7 @@ void DrawRootChart()
     const int textTop = height / 2 - PanePixels(400, ty);
     if (s.SampleShown) {
         // A chart whose data failed shows why, not the sample.
-        const QString text = GetText(3430, 2) + QStringLiteral("\n\n") + s.SavedError +
-                             QStringLiteral("\n\n") + GetText(3430, 3);
-        CentredText(dc, width, height, textTop, text);
+        CentredText(dc, width, height, textTop, FailureText(s));
         pane.SetPicture(picture);
         ShowRootChartFilter(false);
         return;
@@ -342,7 +346,18 @@ ReportPages RootChartPages(double widthTwips, double heightTwips)
         // Nine tenths of the page width, four to three, at the top left.
         const QSize size = dc->Size();
         const int w = int(std::lround(0.9 * size.width())), h = int(std::lround(0.75 * 0.9 * size.width()));
+        // The paper says what the pane says: why a chart failed rather than its sample, and
+        // that a range holds no records.
+        const ChartState& s = g_chart.State;
+        const double dpi = dc->DpiY() > 0 ? dc->DpiY() : draw::kScreenDpi;
+        const int textTop = h / 2 - int(std::lround(400 * dpi / 1440));
+        if (s.SampleShown) {
+            CentredText(*dc, w, h, textTop, FailureText(s));
+            return;
+        }
         ChartDraw(*dc, QRect(0, 0, w, h), Model().RootNow.Params, g_chart.State, DateBand(), kPrintSize);
+        if (s.RangeEmpty)
+            CentredText(*dc, w, h, textTop, GetText(3435, 0));
     });
     pages.Title = Model().RootNow.Name;
     return pages;
