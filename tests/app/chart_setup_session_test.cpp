@@ -10,6 +10,8 @@
 #include "windows/dialogs/options/options_form.h"
 #include "engine/model/rule_sets.h"
 #include "engine/model/root_element.h"
+#include "engine/users/access_levels.h"
+#include "support/log_in.h"
 #include "windows/grids/chart_setup_form.h"
 #include "windows/mainwin/root_chart.h"
 #include "platform/draw/recording.h"
@@ -234,6 +236,30 @@ TEST_F(ChartSetupSession, ARightClickOpensItAndCancelChangesNothing)
     EXPECT_EQ(FolderPars(), before);
     ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Chart")));
     EXPECT_EQ(RootChartRecording().Dump(), drawn);
+}
+
+TEST_F(ChartSetupSession, ARightClickOpensNothingForAGroupBarredFromChangingFolders)
+{
+    const QString path = MakeShop();
+    ASSERT_TRUE(Start(path));
+    LogInGroupUser(31, 1, 3);
+    SetPar(Model().Groups[0].Params, QStringLiteral("block_root"), QStringLiteral("1"));
+    ResetAccessLevels();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Chart")));
+    MainForm& w = MainWindow();
+    // The folder menu does not offer the chart's setup; the chart's right click neither.
+    EXPECT_FALSE(w.mnuRootAct(3).Visible());
+    const QString before = FolderPars();
+    bool shown = false;
+    WhenShown(QStringLiteral("cdForm"), [&](ui::Window& window) {
+        shown = true;
+        uitest::ChooseItem(*Dialog(window).cdTypeList, 4);
+        uitest::Click(Dialog(window).OkButt);
+    });
+    uitest::MouseUp(w.RootChartPic, ui::vbRightButton, 0, 300, 300);
+    uitest::Pump();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(FolderPars(), before);
 }
 
 TEST_F(ChartSetupSession, PicturesOfEveryPage)

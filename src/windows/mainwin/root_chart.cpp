@@ -10,6 +10,7 @@
 #include "windows/grids/chart_setup_form.h"
 #include "windows/mainwin/command_menus.h"
 #include "windows/mainwin/main_form.h"
+#include "windows/render/root_paint.h"
 #include "platform/draw/dc.h"
 #include "platform/draw/recording.h"
 #include "platform/print/printer.h"
@@ -309,7 +310,8 @@ void WireRootChart(MainForm& w)
     w.RootChartText.On(&ui::Control::DblClick, [&w](int index) { RootChartText_DblClick(w, index); });
     w.RootChartButt.On(&ui::CommandButton::Click, [&w](int) { RootChartButt_Click(w); });
     w.RootChartPic.MouseUp = [&w](int button, int, double, double) {
-        if (button == 2)
+        // The same command as the folder menu's, and only for whom the menu offers it.
+        if (button == 2 && RootChangesAllowed())
             mnuRootAct_Click(w, 3);
     };
 }
