@@ -743,8 +743,11 @@ void WireRecordGrid(ui::Grid& grid, FormHost* host)
     } else {
         grid.DblClick = [g] { OnRecordGridDblClick(*g); };
     }
-    if (IsMainGrid(grid))
+    // A column the user widens or drags to another place keeps it in the folder's style.
+    if (IsMainGrid(grid)) {
         grid.ColumnResized = [g](int) { SaveColumnWidthsOfRootStyle(*g); };
+        grid.ColumnMoved = [g](int) { SaveColumnWidthsOfRootStyle(*g); };
+    }
     if (!grid.Scroll)
         grid.Scroll = [g] { RefreshVisibleGridRowsNow(*g); };
     const bool mainGrid = IsMainGrid(grid);

@@ -1,0 +1,117 @@
+// A user rearranges the record list of the demo's folder "Tasks" by its column headings: a
+// column dragged to another place and a column made wider stay so after a visit to another
+// folder and after a restart; the folder's group rows show the totals of their records.
+#include "user_session.h"
+
+#include "common/list_keys.h"
+#include "common/param_string.h"
+#include "grids/table_style_apply.h"
+#include "grids/table_styles.h"
+#include "windows/mainwin/main_form.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+namespace {
+
+class RecordListColumnsSession : public UserSession {
+protected:
+    // The keys of the main grid's shown style columns, in display order.
+    static QStringList GridColumns()
+    {
+        ui::Grid& g = MainWindow().MainGrid;
+        QStringList keys;
+        for (int position = kFirstStyleColumn - 1; position < g.ColumnCount(); ++position)
+            for (int c = kFirstStyleColumn; c <= g.ColumnCount(); ++c)
+                if (g.ColumnPosition(c) == position && !g.Column(c).Hidden)
+                    keys << g.Column(c).Key;
+        return keys;
+    }
+    static int32_t FieldOf(const QString& formName, const QString& element)
+    {
+        for (int32_t f = 0; f < Model().DatabaseNow.FormCount; ++f)
+            if (const FormDef& form = Model().Forms[f]; form.Name == formName)
+                for (int16_t e = 0; e < form.ElementCount; ++e)
+                    if (form.Elements[static_cast<size_t>(e)].Name == element)
+                        return form.Elements[static_cast<size_t>(e)].ID;
+        return 0;
+    }
+    // The heading of the column dragged with the mouse onto the place of the heading of before.
+    static void DragHeading(const QString& key, const QString& before)
+    {
+        ui::Grid& g = MainWindow().MainGrid;
+        QHeaderView* h = g.View()->horizontalHeader();
+        h->moveSection(h->visualIndex(g.ColumnNumber(key) - 1), h->visualIndex(g.ColumnNumber(before) - 1));
+        uitest::Pump();
+    }
+    // The heading's right edge dragged until the column is pixels wide.
+    static void WidenHeading(const QString& key, int pixels)
+    {
+        ui::Grid& g = MainWindow().MainGrid;
+        g.View()->horizontalHeader()->resizeSection(g.ColumnNumber(key) - 1, pixels);
+        uitest::Pump();
+    }
+    static int ShownPixels(const QString& key)
+    {
+        ui::Grid& g = MainWindow().MainGrid;
+        return g.View()->horizontalHeader()->sectionSize(g.ColumnNumber(key) - 1);
+    }
+    // The captions of the group rows, top to bottom.
+    static QStringList GroupRows()
+    {
+        const ui::Grid& g = MainWindow().MainGrid;
+        QStringList rows;
+        for (int p = g.HeaderRows(); p < g.PositionCount(); ++p) {
+            const int kind = g.RowAt(p).kind;
+            if (kind == ui::sgGroupHeaderRow || kind == ui::sgGroupFooterRow)
+                rows << uitest::CellText(g, p, 1).simplified();
+        }
+        return rows;
+    }
+};
+
+TEST_F(RecordListColumnsSession, AColumnDraggedOrWidenedStaysSo)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+    const QString due = QString::number(FieldOf(QStringLiteral("Task"), QStringLiteral("Due")));
+    const QString hours = QString::number(FieldOf(QStringLiteral("Task"), QStringLiteral("Hours")));
+    const QStringList before = GridColumns();
+    ASSERT_TRUE(before.contains(due) && before.contains(hours)) << before.join(',').toStdString();
+    ASSERT_LT(before.indexOf(due), before.indexOf(hours));
+
+    // A drag alone, then a visit to another folder.
+    DragHeading(hours, due);
+    QStringList expected = before;
+    expected.move(expected.indexOf(hours), expected.indexOf(due));
+    ASSERT_EQ(GridColumns(), expected);
+    Look(QStringLiteral("record_list_column_moved"));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+    EXPECT_EQ(GridColumns(), expected);
+
+    WidenHeading(due, 211);
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+    EXPECT_EQ(GridColumns(), expected);
+    EXPECT_EQ(ShownPixels(due), 211);
+
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Tasks")));
+    EXPECT_EQ(GridColumns(), expected);
+    EXPECT_EQ(ShownPixels(due), 211);
+    ExpectQuietSession();
+}
+
+TEST_F(RecordListColumnsSession, TheGroupRowsTotalTheirRecords)
+{
+    ASSERT_TRUE(Start(CopyDelivered(QStringLiteral("demo.zym"))));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+    // Forty tasks of 1 to 4 hours in turn, every third one done.
+    const QStringList groups = GroupRows();
+    Look(QStringLiteral("record_list_groups"));
+    EXPECT_TRUE(groups.filter(QStringLiteral("Hours:65")).size() == 1) << groups.join('\n').toStdString();
+    EXPECT_TRUE(groups.filter(QStringLiteral("Hours:35")).size() == 1) << groups.join('\n').toStdString();
+}
+
+}  // namespace
