@@ -222,12 +222,17 @@ void CopyTableStyleProps(QString& target, const QString& source, bool keepIds)
 
 void SaveTableColumnWidths(const ui::GridSurface& grid, QString& params)
 {
-    // The style's columns follow the three hidden columns of a record grid.
+    // The style's columns follow the three hidden columns of a record grid. A hidden column
+    // after them holds a grouping field the style does not show, and is no column of it.
+    std::vector<std::pair<int, int>> shown;
+    for (int c = 4; c <= grid.ColumnCount(); ++c)
+        if (!grid.Column(c).Hidden)
+            shown.emplace_back(grid.ColumnPosition(c), c);
+    std::sort(shown.begin(), shown.end());
     int walked = 0;
-    for (int c = 4; c <= grid.ColumnCount(); ++c) {
+    for (const auto& [position, c] : shown) {
         const int32_t id = DoubleToLong(grid.Column(c).Key.toDouble());
-        const int position = grid.ColumnPosition(c);
-        SetPar(params, ColumnKey("ts_col_id", position - 3), Num(id));
+        SetPar(params, ColumnKey("ts_col_id", walked), Num(id));
         SetPar(params, ColumnKey("ts_col_width", id),
                Num(std::max<int64_t>(120, std::llround(grid.ColumnWidth(c)))));
         ++walked;

@@ -56,6 +56,34 @@ protected:
         ui::Grid& g = MainWindow().MainGrid;
         return g.View()->horizontalHeader()->sectionSize(g.ColumnNumber(key) - 1);
     }
+    // The texts of the column in the record rows, top to bottom, a group row as "|".
+    static QStringList ColumnTexts(const QString& key)
+    {
+        const ui::Grid& g = MainWindow().MainGrid;
+        QStringList texts;
+        for (int p = g.HeaderRows(); p < g.PositionCount(); ++p)
+            texts << (g.RowAt(p).kind == ui::sgRecordRow ? uitest::CellText(g, p, g.ColumnNumber(key))
+                                                         : QStringLiteral("|"));
+        return texts;
+    }
+    // Right-clicks the column's heading and chooses its ascending (4) or descending (5) sort.
+    static void SortBy(const QString& key, int item)
+    {
+        uitest::PopupAnswers popups({{QStringLiteral("mnuCombo"), item}});
+        ui::Grid& g = MainWindow().MainGrid;
+        uitest::ClickColumnHeader(g, g.ColumnNumber(key), ui::vbRightButton);
+        uitest::Pump();
+    }
+    // Each run between group rows is ordered by the key made of its texts.
+    template <typename Key>
+    static bool RunsOrdered(const QStringList& texts, Key key)
+    {
+        for (int i = 1; i < texts.size(); ++i)
+            if (texts[i] != QLatin1String("|") && texts[i - 1] != QLatin1String("|") &&
+                key(texts[i]) < key(texts[i - 1]))
+                return false;
+        return true;
+    }
     // The captions of the group rows, top to bottom.
     static QStringList GroupRows()
     {
@@ -112,6 +140,65 @@ TEST_F(RecordListColumnsSession, TheGroupRowsTotalTheirRecords)
     Look(QStringLiteral("record_list_groups"));
     EXPECT_TRUE(groups.filter(QStringLiteral("Hours:65")).size() == 1) << groups.join('\n').toStdString();
     EXPECT_TRUE(groups.filter(QStringLiteral("Hours:35")).size() == 1) << groups.join('\n').toStdString();
+}
+
+TEST_F(RecordListColumnsSession, ASortByNumbersOrDatesOrdersTheirValues)
+{
+    ASSERT_TRUE(Start(CopyDelivered(QStringLiteral("demo.zym"))));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+    const QString due = QString::number(FieldOf(QStringLiteral("Task"), QStringLiteral("Due")));
+    const QString hours = QString::number(FieldOf(QStringLiteral("Task"), QStringLiteral("Hours")));
+    const QString name = QStringLiteral("1");
+    const auto number = [](const QString& t) { return t.toDouble(); };
+    SortBy(hours, 4);
+    QStringList texts = ColumnTexts(hours);
+    EXPECT_TRUE(RunsOrdered(texts, number)) << texts.join(',').toStdString();
+    SortBy(hours, 5);
+    texts = ColumnTexts(hours);
+    EXPECT_TRUE(RunsOrdered(texts, [&](const QString& t) { return -number(t); }))
+        << texts.join(',').toStdString();
+    SortBy(due, 4);
+    texts = ColumnTexts(due);
+    Look(QStringLiteral("record_list_sorted_by_date"));
+    EXPECT_FALSE(texts.filter(QStringLiteral("2024")).isEmpty()) << texts.join(',').toStdString();
+    const QStringList names = ColumnTexts(name);
+    // The demo's tasks fall due a month apart, starting in January: task n in month (n - 1) % 12 + 1.
+    EXPECT_TRUE(RunsOrdered(names, [](const QString& t) { return (t.mid(5).toInt() - 1) % 12; }))
+        << names.join(',').toStdString() << "\n"
+        << texts.join(',').toStdString();
+}
+
+TEST_F(RecordListColumnsSession, AWiderColumnLeavesTheGroupingFieldHidden)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+    const QString due = QString::number(FieldOf(QStringLiteral("Task"), QStringLiteral("Due")));
+    const QString done = QString::number(FieldOf(QStringLiteral("Task"), QStringLiteral("Done")));
+    // The folder's style left as the style editor leaves it with the column "Done" unticked:
+    // the tasks stay grouped by a field the list does not show.
+    ModelState& m = Model();
+    QString& style = m.DatabaseNow.TableStyles[static_cast<size_t>(
+        FindTableStyleById(m.DatabaseNow.TableStyles, m.RootNow.TableStyleID))];
+    ASSERT_EQ(GetPar(style, QStringLiteral("ts_group_id0")), done);
+    const int n = GetParLong(style, QStringLiteral("ts_col_n"));
+    ASSERT_EQ(GetPar(style, ColumnKey("ts_col_id", n - 1)), done);
+    SetPar(style, QStringLiteral("ts_col_n"), QString::number(n - 1));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+    const QStringList shown = GridColumns();
+    ASSERT_FALSE(shown.contains(done)) << shown.join(',').toStdString();
+    ASSERT_EQ(GroupRows().size(), 4) << GroupRows().join('\n').toStdString();
+
+    WidenHeading(due, 190);
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+    EXPECT_EQ(GridColumns(), shown);
+    EXPECT_EQ(ShownPixels(due), 190);
+    EXPECT_EQ(GroupRows().size(), 4);
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Tasks")));
+    EXPECT_EQ(GridColumns(), shown);
+    EXPECT_EQ(GroupRows().size(), 4);
 }
 
 }  // namespace
