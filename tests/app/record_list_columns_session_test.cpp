@@ -7,6 +7,9 @@
 #include "common/param_string.h"
 #include "grids/table_style_apply.h"
 #include "grids/table_styles.h"
+#include "data/element_prep.h"
+#include "engine/model/form_lookups.h"
+#include "windows/designer/clipboard.h"
 #include "windows/mainwin/main_form.h"
 
 #include <QHeaderView>
@@ -56,9 +59,18 @@ protected:
         ui::Grid& g = MainWindow().MainGrid;
         return g.View()->horizontalHeader()->sectionSize(g.ColumnNumber(key) - 1);
     }
+    // The list scrolled through from top to bottom, as the rows are filled once they show.
+    static void ScrollThrough()
+    {
+        ui::Grid& g = MainWindow().MainGrid;
+        for (int p = 0; p < g.PositionCount(); p += 5)
+            uitest::ScrollGridTo(g, p);
+        uitest::ScrollGridTo(g, g.PositionCount() - 1);
+    }
     // The texts of the column in the record rows, top to bottom, a group row as "|".
     static QStringList ColumnTexts(const QString& key)
     {
+        ScrollThrough();
         const ui::Grid& g = MainWindow().MainGrid;
         QStringList texts;
         for (int p = g.HeaderRows(); p < g.PositionCount(); ++p)
@@ -142,6 +154,59 @@ TEST_F(RecordListColumnsSession, TheGroupRowsTotalTheirRecords)
     EXPECT_TRUE(groups.filter(QStringLiteral("Hours:35")).size() == 1) << groups.join('\n').toStdString();
 }
 
+TEST_F(RecordListColumnsSession, ATypedFractionShowsAndCountsInItsGroup)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+    const QString hours = QString::number(FieldOf(QStringLiteral("Task"), QStringLiteral("Hours")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Task 2"), QStringLiteral("Name")));
+    ASSERT_EQ(FieldText(QStringLiteral("Hours")), QStringLiteral("2"));
+    ASSERT_TRUE(TypeOver(QStringLiteral("Hours"), QStringLiteral("2.5")));
+    ASSERT_TRUE(ClickRowWith(MainWindow().MainGrid, QStringLiteral("Task 3")));
+    uitest::Pump();
+    const ui::Grid& g = MainWindow().MainGrid;
+    EXPECT_EQ(uitest::CellText(g, RowWith(g, QStringLiteral("Task 2")), g.ColumnNumber(hours)),
+              QStringLiteral("2.5"));
+    QStringList groups = GroupRows();
+    EXPECT_EQ(groups.filter(QStringLiteral("Hours:65.5")).size(), 1) << groups.join('\n').toStdString();
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Tasks")));
+    groups = GroupRows();
+    EXPECT_EQ(groups.filter(QStringLiteral("Hours:65.5")).size(), 1) << groups.join('\n').toStdString();
+}
+
+TEST_F(RecordListColumnsSession, FieldsDeletedFromTheFormLeaveTheListShowingTheRest)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    // The designer removes the field the folder is grouped by and the one its groups sum.
+    int16_t f = -1;
+    for (int32_t i = 0; i < Model().DatabaseNow.FormCount; ++i)
+        if (Model().Forms[i].Name == QLatin1String("Task"))
+            f = static_cast<int16_t>(i);
+    ASSERT_GE(f, 0);
+    const QString due = QString::number(FieldOf(QStringLiteral("Task"), QStringLiteral("Due")));
+    for (const char* name : {"Done", "Hours"}) {
+        const int32_t id = FieldOf(QStringLiteral("Task"), QLatin1String(name));
+        int16_t index = GetElementIndex(id, Model().Forms[f]);
+        answers = {kMsgOk};
+        ASSERT_TRUE(RemoveFormElement(f, index)) << name;
+    }
+    PrepareAllElements();
+    messages.clear();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+    Look(QStringLiteral("record_list_fields_deleted"));
+    EXPECT_EQ(GridColumns(), (QStringList{QStringLiteral("-3"), QStringLiteral("1"), due}));
+    ScrollThrough();
+    EXPECT_TRUE(Listed(QStringLiteral("Task 40"))) << Shown(GroupRows());
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Tasks")));
+    EXPECT_EQ(GridColumns(), (QStringList{QStringLiteral("-3"), QStringLiteral("1"), due}));
+    ScrollThrough();
+    EXPECT_TRUE(Listed(QStringLiteral("Task 40")));
+    ExpectQuietSession();
+}
+
 TEST_F(RecordListColumnsSession, ASortByNumbersOrDatesOrdersTheirValues)
 {
     ASSERT_TRUE(Start(CopyDelivered(QStringLiteral("demo.zym"))));
@@ -199,6 +264,33 @@ TEST_F(RecordListColumnsSession, AWiderColumnLeavesTheGroupingFieldHidden)
     ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Tasks")));
     EXPECT_EQ(GridColumns(), shown);
     EXPECT_EQ(GroupRows().size(), 4);
+}
+
+TEST_F(RecordListColumnsSession, AStyleThatCountsNamesStillShowsThem)
+{
+    ASSERT_TRUE(Start(CopyDelivered(QStringLiteral("demo.zym"))));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
+    const QStringList before = ColumnTexts(QStringLiteral("1"));
+    ASSERT_FALSE(before.isEmpty());
+    MainForm& w = MainWindow();
+    int entry = -1;
+    for (int i : w.mnuLV_TS.Indexes())
+        if (w.mnuLV_TS(i).Caption().endsWith(QStringLiteral("Contacts by friendship")))
+            entry = i;
+    ASSERT_GE(entry, 0);
+    uitest::Click(w.mnuLV_TS(entry));
+    uitest::Pump();
+    Look(QStringLiteral("record_list_counted_names"));
+    QStringList names = ColumnTexts(QStringLiteral("1"));
+    names.removeAll(QStringLiteral("|"));
+    QStringList expected = before;
+    std::sort(expected.begin(), expected.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, expected);
+    const QStringList groups = GroupRows();
+    EXPECT_EQ(groups.filter(QStringLiteral("Contacts:%1").arg(before.size())).size(), 1)
+        << groups.join('\n').toStdString();
+    ExpectQuietSession();
 }
 
 }  // namespace
