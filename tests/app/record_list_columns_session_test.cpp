@@ -10,6 +10,8 @@
 #include "data/element_prep.h"
 #include "engine/model/form_lookups.h"
 #include "windows/designer/clipboard.h"
+#include "windows/dialogs/choosers/input_dialog.h"
+#include "windows/grids/ts_form.h"
 #include "windows/mainwin/main_form.h"
 
 #include <QHeaderView>
@@ -95,6 +97,21 @@ protected:
                 key(texts[i]) < key(texts[i - 1]))
                 return false;
         return true;
+    }
+    // The folder's style editor opened from the Folder menu; body works in it, then OK.
+    static bool EditFolderStyle(const std::function<void(TsForm&)>& body)
+    {
+        bool shown = false;
+        WhenShown(QStringLiteral("tsForm"), [&](ui::Window& w) {
+            shown = true;
+            auto& f = static_cast<TsForm&>(w);
+            body(f);
+            uitest::Click(f.OkButt);
+        });
+        uitest::Click(MainWindow().mnuTS_Conf(4));
+        const bool closed = WaitFor([&] { return shown && !TableStyleForm().Visible(); });
+        uitest::Pump();
+        return closed;
     }
     // The captions of the group rows, top to bottom.
     static QStringList GroupRows()
@@ -204,6 +221,49 @@ TEST_F(RecordListColumnsSession, FieldsDeletedFromTheFormLeaveTheListShowingTheR
     EXPECT_EQ(GridColumns(), (QStringList{QStringLiteral("-3"), QStringLiteral("1"), due}));
     ScrollThrough();
     EXPECT_TRUE(Listed(QStringLiteral("Task 40")));
+    ExpectQuietSession();
+}
+
+TEST_F(RecordListColumnsSession, ANewStyleIsOfferedInTheFolderMenuAtOnce)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+    const int32_t before = Model().RootNow.TableStyleID;
+    bool edited = false;
+    WhenShown(QStringLiteral("InputForm"), [&](ui::Window& w) {
+        auto& input = static_cast<InputForm&>(w);
+        uitest::Type(input.Text1, QStringLiteral("Short list"));
+        WhenShown(QStringLiteral("tsForm"), [&](ui::Window& editor) {
+            edited = true;
+            uitest::Click(static_cast<TsForm&>(editor).OkButt);
+        });
+        uitest::Click(input.OkButt);
+    });
+    uitest::Click(MainWindow().mnuTS_Conf(1));
+    ASSERT_TRUE(WaitFor([&] { return edited && !TableStyleForm().Visible(); }));
+    uitest::Pump();
+    const int32_t made = Model().RootNow.TableStyleID;
+    ASSERT_NE(made, before);
+    // The folder goes back to its old style and then to the new one, through the menu.
+    MainForm& w = MainWindow();
+    const auto entryOf = [&w](int32_t id) {
+        for (int i : w.mnuLV_TS.Indexes())
+            if (GetParLong(w.mnuLV_TS(i).Tag(), QStringLiteral("ts_id")) == id)
+                return i;
+        return -1;
+    };
+    ASSERT_GE(entryOf(before), 0);
+    uitest::Click(w.mnuLV_TS(entryOf(before)));
+    uitest::Pump();
+    ASSERT_EQ(Model().RootNow.TableStyleID, before);
+    const int entry = entryOf(made);
+    ASSERT_GE(entry, 0);
+    EXPECT_TRUE(w.mnuLV_TS(entry).Caption().endsWith(QStringLiteral("Short list")));
+    uitest::Click(w.mnuLV_TS(entry));
+    uitest::Pump();
+    EXPECT_EQ(Model().RootNow.TableStyleID, made);
+    Look(QStringLiteral("record_list_new_style"));
     ExpectQuietSession();
 }
 

@@ -1,4 +1,5 @@
 #include "windows/mainwin/command_menus.h"
+#include "windows/mainwin/folder_menus.h"
 #include "startup/event_report.h"
 #include "common/hook_table.h"
 
@@ -739,6 +740,8 @@ void mnuTS_Conf_Click(MainForm&, int index)
         }
         styles[static_cast<size_t>(n)] = edited;
         m.RootNow.TableStyleID = GetParLong(edited, QStringLiteral("ts_id"));
+        // The folder menu's list of styles offers the new one from now on.
+        BuildNewRecordMenu();
         EngineCalls().frSetRoot(m.RootNow.ID, m.RecordNow.ID, false);
         break;
     }
