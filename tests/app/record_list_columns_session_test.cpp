@@ -10,7 +10,6 @@
 #include "data/element_prep.h"
 #include "engine/model/form_lookups.h"
 #include "windows/designer/clipboard.h"
-#include "windows/dialogs/choosers/input_dialog.h"
 #include "windows/grids/ts_form.h"
 #include "windows/mainwin/main_form.h"
 
@@ -21,17 +20,6 @@ namespace {
 
 class RecordListColumnsSession : public UserSession {
 protected:
-    // The keys of the main grid's shown style columns, in display order.
-    static QStringList GridColumns()
-    {
-        ui::Grid& g = MainWindow().MainGrid;
-        QStringList keys;
-        for (int position = kFirstStyleColumn - 1; position < g.ColumnCount(); ++position)
-            for (int c = kFirstStyleColumn; c <= g.ColumnCount(); ++c)
-                if (g.ColumnPosition(c) == position && !g.Column(c).Hidden)
-                    keys << g.Column(c).Key;
-        return keys;
-    }
     static int32_t FieldOf(const QString& formName, const QString& element)
     {
         for (int32_t f = 0; f < Model().DatabaseNow.FormCount; ++f)
@@ -230,19 +218,7 @@ TEST_F(RecordListColumnsSession, ANewStyleIsOfferedInTheFolderMenuAtOnce)
     ASSERT_TRUE(Start(path));
     ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
     const int32_t before = Model().RootNow.TableStyleID;
-    bool edited = false;
-    WhenShown(QStringLiteral("InputForm"), [&](ui::Window& w) {
-        auto& input = static_cast<InputForm&>(w);
-        uitest::Type(input.Text1, QStringLiteral("Short list"));
-        WhenShown(QStringLiteral("tsForm"), [&](ui::Window& editor) {
-            edited = true;
-            uitest::Click(static_cast<TsForm&>(editor).OkButt);
-        });
-        uitest::Click(input.OkButt);
-    });
-    uitest::Click(MainWindow().mnuTS_Conf(1));
-    ASSERT_TRUE(WaitFor([&] { return edited && !TableStyleForm().Visible(); }));
-    uitest::Pump();
+    ASSERT_TRUE(NewTableStyleFromMenu(QStringLiteral("Short list"), QStringLiteral("OkButt")));
     const int32_t made = Model().RootNow.TableStyleID;
     ASSERT_NE(made, before);
     // The folder goes back to its old style and then to the new one, through the menu.

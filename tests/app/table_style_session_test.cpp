@@ -32,17 +32,6 @@ protected:
                 return index;
         return 0;
     }
-    // The keys of the main grid's style columns, in display order.
-    QStringList GridColumns()
-    {
-        ui::Grid& g = MainWindow().MainGrid;
-        QStringList keys;
-        for (int position = kFirstStyleColumn - 1; position < g.ColumnCount(); ++position)
-            for (int c = kFirstStyleColumn; c <= g.ColumnCount(); ++c)
-                if (g.ColumnPosition(c) == position && !g.Column(c).Hidden)
-                    keys << g.Column(c).Key;
-        return keys;
-    }
 };
 
 TEST_F(TableStyleSession, TheFolderAppearanceIsEditedAndKept)
@@ -130,19 +119,7 @@ TEST_F(TableStyleSession, TheFolderAppearanceIsEditedAndKept)
 
     // A new style from the menu, cancelled, leaves the count as it was.
     const int16_t count = Model().DatabaseNow.TableStyleCount;
-    bool newShown = false;
-    WhenShown(QStringLiteral("InputForm"), [&](ui::Window& w) {
-        auto& input = static_cast<InputForm&>(w);
-        uitest::Type(input.Text1, QStringLiteral("Short list"));
-        WhenShown(QStringLiteral("tsForm"), [&](ui::Window& editor) {
-            newShown = true;
-            uitest::Click(static_cast<TsForm&>(editor).CancelButt);
-        });
-        uitest::Click(input.OkButt);
-    });
-    uitest::Click(MainWindow().mnuTS_Conf(1));
-    ASSERT_TRUE(WaitFor([&] { return newShown && !TableStyleForm().Visible(); }));
-    uitest::Pump();
+    ASSERT_TRUE(NewTableStyleFromMenu(QStringLiteral("Short list"), QStringLiteral("CancelButt")));
     EXPECT_EQ(Model().DatabaseNow.TableStyleCount, count);
 
     // Deleting the folder's own style: the folder goes back to the standard style.

@@ -10,6 +10,7 @@
 #include "engine/database/database_defaults.h"
 #include "engine/model/element_kinds.h"
 #include "engine/model/model_types.h"
+#include "grids/table_style_apply.h"
 #include "windows/dialogs/find_form.h"
 #include "windows/render/element_controls.h"
 
@@ -204,6 +205,35 @@ protected:
             uitest::Type(*box, text);
             uitest::Click(*ok);
         });
+    }
+
+    // Folder > table styles > new: the style's name answered, then its editor left by the
+    // button named (OkButt or CancelButt). True once the editor has come and gone.
+    static bool NewTableStyleFromMenu(const QString& name, const QString& button)
+    {
+        ui::Window* editor = nullptr;
+        AnswerInput(name);
+        WhenShown(QStringLiteral("tsForm"), [&](ui::Window& w) {
+            editor = &w;
+            if (auto* b = dynamic_cast<ui::CommandButton*>(w.FindControl(button)))
+                uitest::Click(*b);
+        });
+        uitest::Click(MainWindow().mnuTS_Conf(1));
+        const bool gone = WaitFor([&] { return editor && !editor->Visible(); });
+        uitest::Pump();
+        return gone;
+    }
+
+    // The keys of the record list's shown style columns, in display order.
+    static QStringList GridColumns()
+    {
+        ui::Grid& g = MainWindow().MainGrid;
+        QStringList keys;
+        for (int position = kFirstStyleColumn - 1; position < g.ColumnCount(); ++position)
+            for (int c = kFirstStyleColumn; c <= g.ColumnCount(); ++c)
+                if (g.ColumnPosition(c) == position && !g.Column(c).Hidden)
+                    keys << g.Column(c).Key;
+        return keys;
     }
 
     // The tree's node whose caption is the text, null when there is none.
