@@ -11,6 +11,7 @@
 #include "common/number_text_helpers.h"
 #include "data/template_fill.h"
 #include "engine/model/element_lookups.h"
+#include "engine/database/database_close.h"
 #include "engine/model/model_types.h"
 #include "platform/vb/vb_codepage.h"
 #include "platform/vb/vb_date.h"
@@ -262,13 +263,12 @@ QString ResolveScriptPath(const QString& path)
 {
     if (path.isEmpty() || QDir::isAbsolutePath(path))
         return path;
-    const QString& db = Model().DatabaseNow.FilePath;
+    const QString db = OpenDatabasePath();
     // Without a database the program's own temp folder (made private to this run) takes the
     // file, never the shared one where anybody may have put a file or a link of that name;
     // without that folder the path is refused. A closed database keeps its path, but its
     // folder is no longer the script's.
-    const QString base =
-        db.isEmpty() || Globals().NoDatabase ? GetTempFolder() : QFileInfo(db).absolutePath();
+    const QString base = db.isEmpty() ? GetTempFolder() : QFileInfo(db).absolutePath();
     if (base.isEmpty())
         return QString();
     return QDir(base).filePath(path);

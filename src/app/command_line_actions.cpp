@@ -3,6 +3,7 @@
 #include "actions/action_executor.h"
 #include "common/number_text_helpers.h"
 #include "engine/model/model_types.h"
+#include "engine/database/database_close.h"
 #include "session/database_session.h"
 #include "windows/mainwin/main_window.h"
 #include "platform/vb/vb_date.h"
@@ -31,8 +32,8 @@ void RunTest()
         RunActionStr(bar.Buttons[0].ActionText, &Model().RecordNow, nullptr, QString());
     const double actionTime = vb::Timer() - actionStart;
     QDir().mkpath(LogFolder());
-    const QStringList lines{g.NoDatabase ? QString() : Model().DatabaseNow.FilePath, vb::CStr(startupTime),
-                            vb::CStr(actionTime), QStringLiteral("TEST RESULT"),
+    const QStringList lines{OpenDatabasePath(), vb::CStr(startupTime), vb::CStr(actionTime),
+                            QStringLiteral("TEST RESULT"),
                             g.TestResultText.isEmpty() ? QStringLiteral("OK") : g.TestResultText};
     const QString path = TestResultFilePath();
     // Whoever started the test run reads the file: without it, they learn why on standard error.

@@ -1,6 +1,7 @@
 #include "app/control_channel.h"
 
 #include "engine/records/edit_locks.h"
+#include "engine/database/database_close.h"
 #include "engine/model/model_types.h"
 #include "startup/globals.h"
 #include "platform/ui/components.h"
@@ -177,8 +178,8 @@ QString Answer(const QStringList& f)
         return Ok(Channel().Messages.join(QLatin1Char('\t')));
     if (verb == QLatin1String("state")) {
         const ModelState& m = Model();
-        return Ok((Globals().NoDatabase ? QString() : m.DatabaseNow.FilePath) + QLatin1Char('\t') +
-                  QString::number(m.RootNow.ID) + QLatin1Char('\t') + QString::number(m.RecordNow.ID));
+        return Ok(OpenDatabasePath() + QLatin1Char('\t') + QString::number(m.RootNow.ID) + QLatin1Char('\t') +
+                  QString::number(m.RecordNow.ID));
     }
     if (verb == QLatin1String("locks")) {
         const EditLockState& locks = EditLockModule();

@@ -5,6 +5,7 @@
 #include "common/number_text.h"
 #include "common/param_string.h"
 #include "engine/users/access_levels.h"
+#include "engine/database/database_close.h"
 #include "engine/model/model_types.h"
 #include "engine/model/root_element.h"
 #include "engine/server_link.h"
@@ -189,7 +190,7 @@ const std::array<ValueOf, 23>& Values()
         [](bool) { return AllUsers(); },
         [](bool) { return UserGroupName(); },
         [](bool) { return Globals().AppPath + QStringLiteral("KRX_QV_ENGINE"); },
-        [](bool) { return Globals().NoDatabase ? QString() : Model().DatabaseNow.FilePath; },
+        [](bool) { return OpenDatabasePath(); },
         [](bool) { return Globals().AppPath + QStringLiteral("myfiles"); },
         [](bool) { return GetTempFolder(); },
         [](bool) { return GetSpecialFolder(5); },

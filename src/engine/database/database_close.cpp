@@ -73,6 +73,11 @@ DatabaseCloseState& DatabaseClose()
 {
     return g_close;
 }
+QString OpenDatabasePath()
+{
+    return Globals().NoDatabase ? QString() : Model().DatabaseNow.FilePath;
+}
+
 void ResetDatabaseCloseState()
 {
     g_close = DatabaseCloseState{};

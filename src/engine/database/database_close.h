@@ -16,6 +16,8 @@ struct DatabaseCloseState {
 };
 DatabaseCloseState& DatabaseClose();
 void ResetDatabaseCloseState();
+// The open database's file; empty while none is open (a closed database keeps its path).
+QString OpenDatabasePath();
 
 // What saving and closing ask of parts that are not the engine's. Each reports that it is not
 // available and fails until its owner installs it; tests replace them and put the installed

@@ -3,6 +3,7 @@
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
 #include "engine/model/model_types.h"
+#include "engine/database/database_close.h"
 #include "engine/model/head_element.h"
 #include "engine/users/script_consent.h"
 #include "engine/users/users_login.h"
@@ -591,7 +592,7 @@ void WelcomeForm::NewDBOkButt_Click()
     }
     // Copying the template over the open database would leave its close writing into the copy.
     // A closed database's path stays in the head until the next opens: its file is free.
-    const QString open = Globals().NoDatabase ? QString() : Model().DatabaseNow.FilePath;
+    const QString open = OpenDatabasePath();
     const QFileInfo target(NewDBPath);
     if (!open.isEmpty() && target.exists() &&
         target.canonicalFilePath() == QFileInfo(open).canonicalFilePath()) {

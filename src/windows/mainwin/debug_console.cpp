@@ -161,7 +161,7 @@ bool SameFile(const QString& a, const QString& b)
 
 void SaveDatabaseCopy()
 {
-    const QString open = Globals().NoDatabase ? QString() : Model().DatabaseNow.FilePath;
+    const QString open = OpenDatabasePath();
     const QString target = AskOutputFile(open);
     if (target.isEmpty())
         return;
