@@ -5,7 +5,9 @@
 #include "actions/record_sources.h"
 #include "common/hook_table.h"
 #include "common/number_text.h"
+#include "common/param_string.h"
 #include "common/string_list.h"
+#include "engine/database/table_style_defaults.h"
 #include "engine/model/element_lookups.h"
 #include "engine/model/form_lookups.h"
 #include "engine/model/model_types.h"
@@ -15,6 +17,7 @@
 #include "startup/event_report.h"
 #include "startup/globals.h"
 #include "startup/startup_hooks.h"
+#include "startup/text_services.h"
 #include "startup/text_table.h"
 
 #include <algorithm>
@@ -51,7 +54,8 @@ ParamPromptHooks DefaultParamPromptHooks()
         ReportMissingHook("ShowTFDialog");
         return text;
     };
-    h.ChooseListEntry = [](const QStringList&, const QStringList&, const QString&, const QString&) {
+    h.ChooseListEntry = [](const QStringList&, const QStringList&, const QString&, const QString&,
+                           const QString&) {
         ReportMissingHook("SelectFieldForm");
         return QString();
     };
@@ -91,21 +95,83 @@ ParamPromptHooks DefaultParamPromptHooks()
         ReportMissingHook("SelectScript");
         return current;
     };
+    h.InputRecord = [](int32_t current) {
+        ReportMissingHook("InputRecordIntoRoot");
+        return QString::number(current);
+    };
+    h.ChooseTextOutput = [](const QString& current) {
+        ReportMissingHook("ChooseTextOutput");
+        return current;
+    };
+    h.ChooseImportDefinition = [](bool, int32_t current) {
+        ReportMissingHook("ChooseImportDefinition");
+        return current;
+    };
+    h.EditInputRecordSettings = [](const QString& settings, int16_t) {
+        ReportMissingHook("EditInputRecordSettings");
+        return settings;
+    };
+    h.ShowSortChooser = [](const QString& sort, int32_t) {
+        ReportMissingHook("ShowSortChooser");
+        return sort;
+    };
+    h.EditTableStyle = [](const QString& style) {
+        ReportMissingHook("SelectTabbedItem");
+        return style;
+    };
+    h.EditFileSet = [](const QString& fileSet) {
+        ReportMissingHook("EditFileSet");
+        return fileSet;
+    };
+    h.EditConditions = [](RuleSet&) {
+        ReportMissingHook("EditConditionsInOptions");
+        return false;
+    };
+    h.ChooseParseTemplate = [](int32_t current) {
+        ReportMissingHook("ChooseParseTemplate");
+        return current;
+    };
+    h.ChooseMailFolder = [](const QString& value) {
+        ReportMissingHook("OutlookInputFolder");
+        return value;
+    };
+    h.TableColumnTitle = [](const QString&, int32_t, int32_t columnID) {
+        ReportMissingHook("GetTableColumnTitle");
+        return QString::number(columnID);
+    };
     return h;
 }
 
 HookTable<ParamPromptHooks>& Hooks()
 {
-    static HookTable<ParamPromptHooks> table(
-        "ParamPromptHooks", DefaultParamPromptHooks(),
-        {ZYM_HOOK(ParamPromptHooks, InputText), ZYM_HOOK(ParamPromptHooks, AskSaveFile),
-         ZYM_HOOK(ParamPromptHooks, ChooseForm), ZYM_HOOK(ParamPromptHooks, ChooseField),
-         ZYM_HOOK(ParamPromptHooks, EditFormula), ZYM_HOOK(ParamPromptHooks, EditTextFormula),
-         ZYM_HOOK(ParamPromptHooks, ChooseListEntry), ZYM_HOOK(ParamPromptHooks, SelectRoot),
-         ZYM_HOOK(ParamPromptHooks, SelectRootAllowVar), ZYM_HOOK(ParamPromptHooks, ChooseQuery),
-         ZYM_HOOK(ParamPromptHooks, InputFormulaText), ZYM_HOOK(ParamPromptHooks, InputChoice),
-         ZYM_HOOK(ParamPromptHooks, ChooseStarListItem), ZYM_HOOK(ParamPromptHooks, ChooseDataFormat),
-         ZYM_HOOK(ParamPromptHooks, ChooseReportStyle), ZYM_HOOK(ParamPromptHooks, SelectScript)});
+    static HookTable<ParamPromptHooks> table("ParamPromptHooks", DefaultParamPromptHooks(),
+                                             {ZYM_HOOK(ParamPromptHooks, InputText),
+                                              ZYM_HOOK(ParamPromptHooks, AskSaveFile),
+                                              ZYM_HOOK(ParamPromptHooks, ChooseForm),
+                                              ZYM_HOOK(ParamPromptHooks, ChooseField),
+                                              ZYM_HOOK(ParamPromptHooks, EditFormula),
+                                              ZYM_HOOK(ParamPromptHooks, EditTextFormula),
+                                              ZYM_HOOK(ParamPromptHooks, ChooseListEntry),
+                                              ZYM_HOOK(ParamPromptHooks, SelectRoot),
+                                              ZYM_HOOK(ParamPromptHooks, SelectRootAllowVar),
+                                              ZYM_HOOK(ParamPromptHooks, ChooseQuery),
+                                              ZYM_HOOK(ParamPromptHooks, InputFormulaText),
+                                              ZYM_HOOK(ParamPromptHooks, InputChoice),
+                                              ZYM_HOOK(ParamPromptHooks, ChooseStarListItem),
+                                              ZYM_HOOK(ParamPromptHooks, ChooseDataFormat),
+                                              ZYM_HOOK(ParamPromptHooks, ChooseReportStyle),
+                                              ZYM_HOOK(ParamPromptHooks, SelectScript),
+                                              ZYM_HOOK(ParamPromptHooks, InputRecord),
+                                              ZYM_HOOK(ParamPromptHooks, ChooseTextOutput),
+                                              ZYM_HOOK(ParamPromptHooks, ChooseImportDefinition),
+                                              ZYM_HOOK(ParamPromptHooks, EditInputRecordSettings),
+                                              ZYM_HOOK(ParamPromptHooks, ShowSortChooser),
+                                              ZYM_HOOK(ParamPromptHooks, EditTableStyle),
+                                              ZYM_HOOK(ParamPromptHooks, EditFileSet),
+                                              ZYM_HOOK(ParamPromptHooks, EditConditions),
+                                              ZYM_HOOK(ParamPromptHooks, ChooseParseTemplate),
+                                              ZYM_HOOK(ParamPromptHooks, ChooseMailFolder),
+                                              ZYM_HOOK(ParamPromptHooks, TableColumnTitle)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)
@@ -216,7 +282,8 @@ QString RecordSourcePrompt(int16_t type, const QString& value, const QString& no
     }
     const int current = ClampedInt32(ValD(value.left(2)));
     ParamPromptHooks& h = ParamPrompts();
-    const QString chosen = h.ChooseListEntry(keys, captions, QStringLiteral("ffff%1").arg(current), note);
+    const QString chosen =
+        h.ChooseListEntry(keys, captions, QStringLiteral("ffff%1").arg(current), note, QString());
     if (chosen.isEmpty())
         return value;
     const int code = ClampedInt32(ValD(chosen.mid(4)));
@@ -249,12 +316,127 @@ QString LineOfText(const QString& value, const QString& filter)
     return ParamPrompts().InputText(GetText(499, 0), value, filter, ok);
 }
 
-// A prompt whose chooser is not part of the program yet keeps the value.
-QString PromptNotAvailable(int16_t type, const QString& value)
+// The settings of a record input dialog, the folder taken from the previous parameter and
+// written back into it.
+QString InputRecordSettingsPrompt(const QString& value, QString& previous)
 {
-    ReportEvent(QStringLiteral("The prompt of parameter type %1 is not available yet").arg(type),
-                QStringLiteral("warning"));
-    return value;
+    QString settings = DecodeText(value);
+    SetPar(settings, QStringLiteral("inputrec_rootid"), previous);
+    settings = ParamPrompts().EditInputRecordSettings(settings, 1);
+    previous = GetPar(settings, QStringLiteral("inputrec_rootid"));
+    return EncodeText(settings);
+}
+
+// The settings of a record choice among the records of the form the previous parameter names:
+// a new form starts from its default table style.
+QString RecordChoicePrompt(const QString& value, const QString& previous)
+{
+    QString settings = DecodeText(value);
+    if (GetPar(settings, QStringLiteral("inputrec_formid")) != previous) {
+        SetPar(settings, QStringLiteral("inputrec_formid"), previous);
+        QString style;
+        InitTableStyle(style, NumberOf(previous), 0, 1, QStringLiteral("N-N-M"));
+        SetPar(settings, QStringLiteral("inputrec_ts"), EncodeText(style));
+    }
+    SetPar(settings, QStringLiteral("inputrec_rootid"), QStringLiteral("3"));
+    for (const char* key :
+         {"inputrec_ts_use", "inputrec_no_root", "inputrec_blockfolder", "inputrec_blocknew"})
+        SetPar(settings, QLatin1String(key), QStringLiteral("1"));
+    return EncodeText(ParamPrompts().EditInputRecordSettings(settings, 0));
+}
+
+QString SortPrompt(const QString& value)
+{
+    ParamPromptHooks& h = ParamPrompts();
+    const int32_t form = h.ChooseForm(NumberOf(value), GetText(1315, 0));
+    if (form == -1)
+        return QString();
+    return h.ShowSortChooser(value, form);
+}
+
+QString TableStylePrompt(const QString& value)
+{
+    ParamPromptHooks& h = ParamPrompts();
+    QString style;
+    if (value.isEmpty()) {
+        const int32_t form = h.ChooseForm(0, QString());
+        if (form == -1)
+            return QString();
+        const DatabaseDef& db = Model().DatabaseNow;
+        const int32_t n = std::min<int32_t>(db.TableStyleCount, static_cast<int32_t>(db.TableStyles.size()));
+        for (int32_t i = 0; i < n; ++i) {
+            const QString& candidate = db.TableStyles[static_cast<size_t>(i)];
+            if (GetParLong(candidate, QStringLiteral("ts_form_id")) == form) {
+                style = candidate;
+                break;
+            }
+        }
+    } else {
+        style = DecodeText(value);
+    }
+    const QString edited = h.EditTableStyle(style);
+    // A cancelled dialog leaves an unset style unset.
+    if (value.isEmpty() && edited == style && style.isEmpty())
+        return QString();
+    return EncodeText(edited);
+}
+
+// The styles from the third slot on; the first two are the program's own.
+QString TableStyleIdPrompt(const QString& value)
+{
+    const DatabaseDef& db = Model().DatabaseNow;
+    QStringList keys, captions;
+    const int32_t n = std::min<int32_t>(db.TableStyleCount, static_cast<int32_t>(db.TableStyles.size()));
+    for (int32_t i = 2; i < n; ++i) {
+        const QString& style = db.TableStyles[static_cast<size_t>(i)];
+        keys << QStringLiteral("ffff") + QString::number(GetParLong(style, QStringLiteral("ts_id")));
+        captions << GetPar(style, QStringLiteral("ts_name"));
+    }
+    const QString chosen = ParamPrompts().ChooseListEntry(keys, captions, QStringLiteral("ffff") + value,
+                                                          QString(), GetText(853, 0));
+    if (chosen.isEmpty())
+        return value;
+    return QString::number(static_cast<int32_t>(ClampToLong(ValD(chosen.mid(4)))));
+}
+
+QString ConditionsPrompt(const QString& value)
+{
+    RuleSet conditions = ConditionsFromString(value, false);
+    if (!ParamPrompts().EditConditions(conditions))
+        return value;
+    return ConditionsToString(conditions);
+}
+
+// A column of the table a multi-record field shows: the field comes from the previous
+// parameter, the columns from the table style in the field's settings.
+QString TableColumnPrompt(const QString& value, const QString& previous)
+{
+    const int32_t formIndex = GetFormIndex(FieldRefFormId(previous));
+    if (formIndex < 0)
+        return QString();
+    const FormDef& form = Model().Forms[static_cast<size_t>(formIndex)];
+    const int16_t e = GetElementIndex(FieldRefElementId(previous), form);
+    if (e < 0)
+        return QString();
+    const QString style = form.Elements[static_cast<size_t>(e)].Params;
+    const int32_t tableForm = static_cast<int32_t>(GetParLong(style, QStringLiteral("ts_form_id")));
+    const int32_t count = static_cast<int32_t>(GetParLong(style, QStringLiteral("ts_col_n")));
+    ParamPromptHooks& h = ParamPrompts();
+    QStringList keys, captions;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t column = static_cast<int32_t>(GetParLong(style, QStringLiteral("ts_col_id%1").arg(i)));
+        if (!FormHasField(tableForm, column))
+            continue;
+        keys << QStringLiteral("ffff") + QString::number(column);
+        captions << h.TableColumnTitle(style, tableForm, column);
+    }
+    const QString current = value.isEmpty() ? QStringLiteral("0 0") : value;
+    const QString chosen = h.ChooseListEntry(
+        keys, captions, QStringLiteral("ffff") + QString::number(FieldRefElementId(current)), QString(),
+        GetText(853, 0));
+    if (chosen.isEmpty())
+        return value;
+    return QStringLiteral("%1 %2").arg(static_cast<int32_t>(ClampToLong(ValD(chosen.mid(4))))).arg(tableForm);
 }
 
 }  // namespace
@@ -345,20 +527,32 @@ QString EnterParamValue(int16_t parameterType, const QString& value, const QStri
         return script < 0 ? value : QString::number(script);
     }
     case DT_REC_ID:
+        return h.InputRecord(NumberOf(value));
     case DT_TEXTOUT:
+        return h.ChooseTextOutput(value);
     case DT_IMPORT_ID:
     case DT_EXPORT_ID:
+        return QString::number(h.ChooseImportDefinition(parameterType == DT_IMPORT_ID, NumberOf(value)));
     case DT_INPUT_REC:
+        return InputRecordSettingsPrompt(value, previous);
     case DT_REC_CHOICE:
+        return RecordChoicePrompt(value, previous);
     case DT_SORT:
+        return SortPrompt(value);
     case DT_TABLE_STYLE:
+        return TableStylePrompt(value);
     case DT_TABLE_STYLE_ID:
+        return TableStyleIdPrompt(value);
     case DT_FILE_SET:
+        return h.EditFileSet(value);
     case DT_CONDITIONS:
+        return ConditionsPrompt(value);
     case DT_PARSER_ID:
+        return QString::number(h.ChooseParseTemplate(NumberOf(value)));
     case DT_OUTLOOK_FOLDER:
+        return h.ChooseMailFolder(value);
     case DT_TABLE_COLUMN:
-        return PromptNotAvailable(parameterType, value);
+        return TableColumnPrompt(value, previous);
     default:
         return QString();
     }

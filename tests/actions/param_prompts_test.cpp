@@ -1,6 +1,8 @@
 #include "actions/param_prompts.h"
 #include "actions/param_values.h"
+#include "common/param_string.h"
 #include "startup/char_codes.h"
+#include "startup/text_services.h"
 #include "startup/text_table.h"
 
 #include "actions/orders_form_fixture.h"
@@ -8,6 +10,15 @@
 namespace {
 
 constexpr int32_t kTitle = 12;
+
+// A parameter string of name and value pairs.
+QString Pars(std::initializer_list<std::pair<const char*, const char*>> pairs)
+{
+    QString params;
+    for (const auto& [name, value] : pairs)
+        SetPar(params, QLatin1String(name), QLatin1String(value));
+    return params;
+}
 constexpr int32_t kLines = 14;  // a multi-record list
 
 // Choosers that answer what the test sets and note what they were given.
@@ -44,7 +55,7 @@ protected:
             return text_;
         };
         h.ChooseListEntry = [this](const QStringList& keys, const QStringList&, const QString& preselect,
-                                   const QString&) {
+                                   const QString&, const QString&) {
             asked_ << "list " + keys.join(",") + " at " + preselect;
             return entry_;
         };
@@ -258,6 +269,208 @@ TEST_F(ParameterPrompts, RelatedRecordsAskWhichOfAMultiRecordList)
     EXPECT_EQ(Enter(DT_RECORD_SOURCE, ""), "");
     form_ = -1;
     EXPECT_EQ(Enter(DT_RECORD_SOURCE, ""), "");
+}
+
+// Each chooser gets the value's number or the value itself, and a cancel (the chooser's own
+// answer for it) leaves the value as it was.
+TEST_F(ParameterPrompts, DefinitionsTemplatesRecordsFilesAndMailFoldersOpenTheirChoosers)
+{
+    QString answer;
+    ParamPromptHooks& h = ParamPrompts();
+    h.InputRecord = [&](int32_t current) {
+        asked_ << QStringLiteral("record %1").arg(current);
+        return answer.isEmpty() ? QString::number(current) : answer;
+    };
+    h.ChooseTextOutput = [&](const QString& current) {
+        asked_ << "output " + current;
+        return answer.isEmpty() ? current : answer;
+    };
+    h.ChooseImportDefinition = [&](bool imports, int32_t current) {
+        asked_ << QStringLiteral("%1 %2").arg(imports ? "imports" : "exports").arg(current);
+        return answer.isEmpty() ? current : answer.toInt();
+    };
+    h.ChooseParseTemplate = [&](int32_t current) {
+        asked_ << QStringLiteral("parser %1").arg(current);
+        return answer.isEmpty() ? current : answer.toInt();
+    };
+    h.EditFileSet = [&](const QString& set) {
+        asked_ << "files " + set;
+        return answer.isEmpty() ? set : answer;
+    };
+    h.ChooseMailFolder = [&](const QString& value) {
+        asked_ << "mail " + value;
+        return answer.isEmpty() ? value : answer;
+    };
+    const struct {
+        int16_t type;
+        const char* value;
+        const char* answer;
+        const char* asked;
+        const char* result;
+    } cases[] = {
+        {DT_REC_ID, "41", "57", "record 41", "57"},
+        {DT_REC_ID, "41", "", "record 41", "41"},
+        {DT_TEXTOUT, "3*2", "3*4", "output 3*2", "3*4"},
+        {DT_TEXTOUT, "3*2", "", "output 3*2", "3*2"},
+        {DT_IMPORT_ID, "6", "8", "imports 6", "8"},
+        {DT_EXPORT_ID, "6", "9", "exports 6", "9"},
+        {DT_EXPORT_ID, "6", "", "exports 6", "6"},
+        {DT_PARSER_ID, "12x", "15", "parser 12", "15"},
+        {DT_FILE_SET, "a.txt", "b.txt", "files a.txt", "b.txt"},
+        {DT_OUTLOOK_FOLDER, "Inbox", "Inbox\r\nid", "mail Inbox", "Inbox\r\nid"},
+    };
+    for (const auto& c : cases) {
+        answer = QString::fromLatin1(c.answer);
+        EXPECT_EQ(Enter(c.type, QString::fromLatin1(c.value)), QString::fromLatin1(c.result)) << c.asked;
+        EXPECT_EQ(asked_, QStringList{QString::fromLatin1(c.asked)});
+    }
+}
+
+TEST_F(ParameterPrompts, RecordInputSettingsTakeTheirFolderFromThePreviousParameterAndGiveItBack)
+{
+    int16_t mode = -1;
+    QString seen;
+    ParamPrompts().EditInputRecordSettings = [&](const QString& settings, int16_t m) {
+        mode = m;
+        seen = settings;
+        QString edited = settings;
+        SetPar(edited, QStringLiteral("inputrec_rootid"), QStringLiteral("9"));
+        return edited;
+    };
+    QString start;
+    SetPar(start, QStringLiteral("inputrec_one_only"), QStringLiteral("1"));
+    QString previous = QStringLiteral("7");
+    const QString stored = EnterParamValue(DT_INPUT_REC, EncodeText(start), QString(), previous, QString());
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(GetPar(seen, QStringLiteral("inputrec_rootid")), "7");
+    EXPECT_EQ(GetPar(seen, QStringLiteral("inputrec_one_only")), "1");
+    EXPECT_EQ(previous, "9");
+    EXPECT_EQ(GetPar(DecodeText(stored), QStringLiteral("inputrec_rootid")), "9");
+}
+
+TEST_F(ParameterPrompts, ARecordChoiceForAnotherFormStartsFromThatFormsTableStyle)
+{
+    int16_t mode = -1;
+    QString seen;
+    ParamPrompts().EditInputRecordSettings = [&](const QString& settings, int16_t m) {
+        mode = m;
+        seen = settings;
+        return settings;
+    };
+    QString previous = QString::number(kOrders);
+    const QString stored = EnterParamValue(DT_REC_CHOICE, QString(), QString(), previous, QString());
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(DecodeText(stored), seen);
+    EXPECT_EQ(GetPar(seen, QStringLiteral("inputrec_formid")), "3");
+    EXPECT_EQ(
+        GetParLong(DecodeText(GetPar(seen, QStringLiteral("inputrec_ts"))), QStringLiteral("ts_form_id")),
+        kOrders);
+    for (const char* key :
+         {"inputrec_ts_use", "inputrec_no_root", "inputrec_blockfolder", "inputrec_blocknew"})
+        EXPECT_EQ(GetPar(seen, QLatin1String(key)), "1") << key;
+    EXPECT_EQ(GetPar(seen, QStringLiteral("inputrec_rootid")), "3");
+
+    // The same form keeps the style the user set up.
+    QString kept = seen;
+    SetPar(kept, QStringLiteral("inputrec_ts"), QStringLiteral("mine"));
+    EnterParamValue(DT_REC_CHOICE, EncodeText(kept), QString(), previous, QString());
+    EXPECT_EQ(GetPar(seen, QStringLiteral("inputrec_ts")), "mine");
+}
+
+TEST_F(ParameterPrompts, SortsAndTableStylesAskForTheFormFirst)
+{
+    QString sortGiven;
+    int32_t sortForm = 0;
+    ParamPrompts().ShowSortChooser = [&](const QString& sort, int32_t form) {
+        sortGiven = sort;
+        sortForm = form;
+        return QStringLiteral("3;12;1");
+    };
+    QString styleGiven;
+    ParamPrompts().EditTableStyle = [&](const QString& style) {
+        styleGiven = style;
+        QString edited = style;
+        SetPar(edited, QStringLiteral("ts_name"), QStringLiteral("Edited"));
+        return edited;
+    };
+    EXPECT_EQ(Enter(DT_SORT, "7;1"), "3;12;1");
+    EXPECT_EQ(asked_, QStringList{"form 7"});
+    EXPECT_EQ(sortGiven, "7;1");
+    EXPECT_EQ(sortForm, kOrders);
+
+    DatabaseDef& db = Model().DatabaseNow;
+    db.TableStyles.resize(4);
+    db.TableStyleCount = 4;
+    db.TableStyles[2] = Pars({{"ts_id", "21"}, {"ts_form_id", "8"}});
+    db.TableStyles[3] = Pars({{"ts_id", "22"}, {"ts_form_id", "3"}});
+    const QString stored = Enter(DT_TABLE_STYLE, "");
+    EXPECT_EQ(styleGiven, db.TableStyles[3]);
+    EXPECT_EQ(GetPar(DecodeText(stored), QStringLiteral("ts_name")), "Edited");
+    Enter(DT_TABLE_STYLE, EncodeText(Pars({{"ts_id", "5"}})));
+    EXPECT_EQ(styleGiven, Pars({{"ts_id", "5"}}));
+
+    // No form chosen: no sort and no style.
+    form_ = -1;
+    sortGiven.clear();
+    styleGiven = QStringLiteral("untouched");
+    EXPECT_EQ(Enter(DT_SORT, "7;1"), "");
+    EXPECT_EQ(Enter(DT_TABLE_STYLE, ""), "");
+    EXPECT_TRUE(sortGiven.isEmpty());
+    EXPECT_EQ(styleGiven, "untouched");
+}
+
+TEST_F(ParameterPrompts, TableStylesAndTableColumnsAreChosenFromAList)
+{
+    QString title;
+    ParamPrompts().ChooseListEntry = [&](const QStringList& keys, const QStringList& captions,
+                                         const QString& preselect, const QString&, const QString& t) {
+        asked_ << "list " + keys.join(",") + " " + captions.join(",") + " at " + preselect;
+        title = t;
+        return entry_;
+    };
+    ParamPrompts().TableColumnTitle = [](const QString&, int32_t form, int32_t column) {
+        return QStringLiteral("col%1/%2").arg(column).arg(form);
+    };
+    DatabaseDef& db = Model().DatabaseNow;
+    db.TableStyles.resize(4);
+    db.TableStyleCount = 4;
+    db.TableStyles[1] = Pars({{"ts_id", "1002"}, {"ts_name", "Built in"}});
+    db.TableStyles[2] = Pars({{"ts_id", "21"}, {"ts_name", "Wide"}});
+    db.TableStyles[3] = Pars({{"ts_id", "22"}, {"ts_name", "Narrow"}});
+    entry_ = "ffff22";
+    EXPECT_EQ(Enter(DT_TABLE_STYLE_ID, "21"), "22");
+    EXPECT_EQ(asked_, QStringList{"list ffff21,ffff22 Wide,Narrow at ffff21"});
+    EXPECT_EQ(title, GetText(853, 0));
+    entry_.clear();
+    EXPECT_EQ(Enter(DT_TABLE_STYLE_ID, "21"), "21");
+
+    // The multi-record field's table shows Orders' Title and a field Orders no longer has.
+    ElementDef& lines = Model().Forms[0].Elements[1];
+    lines.Params = Pars({{"ts_form_id", "3"}, {"ts_col_n", "2"}, {"ts_col_id0", "99"}, {"ts_col_id1", "12"}});
+    entry_ = "ffff12";
+    EXPECT_EQ(Enter(DT_TABLE_COLUMN, "", "14 3"), "12 3");
+    EXPECT_EQ(asked_, QStringList{"list ffff12 col12/3 at ffff0"});
+    EXPECT_EQ(Enter(DT_TABLE_COLUMN, "", "55 3"), "");  // no such field
+    entry_.clear();
+    EXPECT_EQ(Enter(DT_TABLE_COLUMN, "12 3", "14 3"), "12 3");
+}
+
+TEST_F(ParameterPrompts, ConditionsAreEditedAsAListAndKeptOnACancel)
+{
+    bool confirm = false;
+    int16_t count = -1;
+    ParamPrompts().EditConditions = [&](RuleSet& conditions) {
+        count = conditions.Count;
+        conditions.FormID = kOrders;
+        return confirm;
+    };
+    const QString value = QStringLiteral("old conditions");
+    EXPECT_EQ(Enter(DT_CONDITIONS, value), value);
+    EXPECT_GE(count, 0);
+    confirm = true;
+    RuleSet expected = ConditionsFromString(QString(), false);
+    expected.FormID = kOrders;
+    EXPECT_EQ(Enter(DT_CONDITIONS, ""), ConditionsToString(expected));
 }
 
 }  // namespace

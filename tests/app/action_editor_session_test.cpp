@@ -5,14 +5,18 @@
 #include "user_session.h"
 
 #include "actions/action_executor.h"
+#include "actions/param_values.h"
 #include "actions/script_text.h"
 #include "common/action_string.h"
+#include "common/number_text.h"
 #include "common/param_string.h"
+#include "engine/model/element_kinds.h"
 #include "exchange/script_scan.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
 #include "windows/dialogs/action_editor.h"
 #include "windows/dialogs/choosers/field_chooser.h"
+#include "windows/dialogs/sort_form.h"
 #include "windows/mainwin/main_window.h"
 #include "windows/scripts/script_form.h"
 
@@ -51,6 +55,26 @@ protected:
                 return p - f.lv2.HeaderRows();
         return -1;
     }
+    // A click on the action's box in the palette; its item.
+    static int ClickPaletteItem(SelectFieldForm& f, const QString& code)
+    {
+        const int item = PaletteItemOf(f, code);
+        if (item < 0)
+            return item;
+        const std::array<double, 4>& b = f.PaletteBoxes.at(static_cast<size_t>(item));
+        uitest::MouseMove(f.ActPic, 0, 0, (b[0] + b[2]) / 2, (b[1] + b[3]) / 2);
+        uitest::Click(f.ActPic);
+        return item;
+    }
+    // The first script with lines opened at its last line; its key, and its line count.
+    static QString OpenAtLastLine(ScriptForm& f, size_t& lines)
+    {
+        const QString key = OpenScriptWithLines(f);
+        lines = f.Lines().size();
+        if (!key.isEmpty())
+            f.sLineList.SetCurrentRow(static_cast<int>(lines) - 1);
+        return key;
+    }
 };
 
 TEST_F(ActionEditorSession, AnActionAddedInTheScriptEditorIsStoredAndDoesWhatItsRowsSay)
@@ -62,10 +86,8 @@ TEST_F(ActionEditorSession, AnActionAddedInTheScriptEditorIsStoredAndDoesWhatIts
     size_t before = 0;
     QStringList asked;
     WhenShown(QStringLiteral("ScriptForm"), [&](ui::Window&) {
-        key = OpenScriptWithLines(f);
+        key = OpenAtLastLine(f, before);
         ASSERT_FALSE(key.isEmpty());
-        before = f.Lines().size();
-        f.sLineList.SetCurrentRow(static_cast<int>(before) - 1);
 
         // The whole group of actions is too long for a list: the palette, where a click on the
         // message action and OK choose it.
@@ -73,11 +95,8 @@ TEST_F(ActionEditorSession, AnActionAddedInTheScriptEditorIsStoredAndDoesWhatIts
             auto& chooser = static_cast<SelectFieldForm&>(w);
             EXPECT_TRUE(chooser.ActPic.Visible());
             EXPECT_GT(chooser.PaletteBoxes.size(), 20u);
-            const int item = PaletteItemOf(chooser, QStringLiteral("show"));
+            const int item = ClickPaletteItem(chooser, QStringLiteral("show"));
             ASSERT_GE(item, 0);
-            const std::array<double, 4>& b = chooser.PaletteBoxes.at(static_cast<size_t>(item));
-            uitest::MouseMove(chooser.ActPic, 0, 0, (b[0] + b[2]) / 2, (b[1] + b[3]) / 2);
-            uitest::Click(chooser.ActPic);
             EXPECT_EQ(chooser.PaletteSelected, item);
             uitest::Capture(chooser, QStringLiteral("session_action_palette"));
             uitest::Click(chooser.OkButt);
@@ -143,6 +162,83 @@ TEST_F(ActionEditorSession, AnActionAddedInTheScriptEditorIsStoredAndDoesWhatIts
     EXPECT_EQ(shownTitle, QStringLiteral("From the editor"));
     EXPECT_EQ(shownStyle, kMsgYesNoCancel | kMsgQuestion);
     EXPECT_EQ(result, QStringLiteral("yes"));
+}
+
+// A parameter whose value is a sort: the form is asked first, then the sort chooser for it, and
+// the row shows the order chosen; the stored action sorts by it.
+TEST_F(ActionEditorSession, ASortParameterIsChosenThroughTheFormAndTheSortChooser)
+{
+    // The demo database has two record types: the form is asked for.
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ScriptForm& f = ui::Default<ScriptForm>();
+    ASSERT_GE(Model().DatabaseNow.FormCount, 2);
+    const FormDef& form = Model().Forms[1];
+    const int32_t formID = form.ID;
+    const QString formName = form.Name;
+    int32_t field = 0;
+    QString fieldName;
+    for (const ElementDef& e : form.Elements)
+        if (e.ID > 0 && e.Kind == kElementText && !e.Name.isEmpty()) {
+            field = e.ID;
+            fieldName = e.Name;
+            break;
+        }
+    ASSERT_GT(field, 0);
+    QString key, shown;
+    size_t before = 0;
+    WhenShown(QStringLiteral("ScriptForm"), [&](ui::Window&) {
+        key = OpenAtLastLine(f, before);
+        ASSERT_FALSE(key.isEmpty());
+        WhenShown(QStringLiteral("SelectFieldForm"), [](ui::Window& w) {
+            auto& chooser = static_cast<SelectFieldForm&>(w);
+            ASSERT_GE(ClickPaletteItem(chooser, QStringLiteral("sort")), 0);
+            uitest::Click(chooser.OkButt);
+        });
+        WhenShown(QStringLiteral("SelectActForm"), [&](ui::Window& w) {
+            auto& editor = static_cast<SelectActForm&>(w);
+            ASSERT_EQ(editor.EditedAction.Code, QStringLiteral("sort"));
+            bool sortShown = false;
+            bool formAsked = false;
+            WhenShown(QStringLiteral("SelectFieldForm"), [&](ui::Window& cw) {
+                auto& chooser = static_cast<SelectFieldForm&>(cw);
+                formAsked = true;
+                int row = -1;
+                for (int p = 0; p < chooser.lv2.PositionCount() && row < 0; ++p)
+                    if (uitest::CellText(chooser.lv2, p, 3).endsWith(formName))
+                        row = p;
+                ASSERT_GE(row, 0);
+                uitest::ClickCell(chooser.lv2, row, 3);
+                uitest::Click(chooser.OkButt);
+            });
+            WhenShown(QStringLiteral("SortForm"), [&](ui::Window& sw) {
+                auto& sort = static_cast<SortForm&>(sw);
+                sortShown = true;
+                ChooseItemOf(sort.SortFieldCombo(0), field);
+                uitest::Click(sort.SortOrderCheck(0));
+                uitest::Capture(sort, QStringLiteral("session_action_sort_chooser"));
+                uitest::Click(sort.SortButt);
+            });
+            uitest::Click(editor.parButt(0));
+            EXPECT_TRUE(formAsked);
+            EXPECT_TRUE(sortShown);
+            shown = editor.ParLab(0).Caption();
+            uitest::Capture(editor, QStringLiteral("session_action_sort_row"));
+            uitest::Click(editor.OkButt);
+        });
+        uitest::Click(f.AddActionButt);
+        uitest::Click(f.CancelButt);
+    });
+    uitest::Click(MainWindow().mnuDesigner(2));
+    EXPECT_EQ(shown, fieldName + QStringLiteral(" desc"));
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const ScriptLines lines = StoredLines(key);
+    ASSERT_EQ(lines.size(), before + 1);
+    const ActionCall action = ParseActionStr(lines[before].ActionText);
+    EXPECT_EQ(action.Code, QStringLiteral("sort"));
+    EXPECT_EQ(DescribeParamValue(DT_SORT, action.Params[0]), fieldName + QStringLiteral(" desc"));
+    EXPECT_EQ(static_cast<int32_t>(ValD(action.Params[0])), formID);
 }
 
 }  // namespace

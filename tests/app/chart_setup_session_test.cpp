@@ -109,7 +109,7 @@ TEST_F(ChartSetupSession, TheFolderMenuOpensItAndOkDrawsAndSavesTheNewChart)
     EXPECT_FALSE(Shown().contains(QStringLiteral("Turnover")));
     // The second data set's source: the "Former" folder, chosen in the source list.
     ParamPrompts().ChooseListEntry = [](const QStringList&, const QStringList&, const QString&,
-                                        const QString&) { return QStringLiteral("ffff9"); };
+                                        const QString&, const QString&) { return QStringLiteral("ffff9"); };
     ParamPrompts().SelectRoot = [this](int32_t) { return former_; };
     FontSettings().FontDialog = [](FontDef& f) {
         f.Name = QStringLiteral("Arial");

@@ -113,7 +113,7 @@ TEST_F(FolderWizardSession, FoldersForRecordsAChartAndACalendarAreMadeBesideTheC
     ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
     const int32_t friends = Model().RootNow.ID;
     ParamPrompts().ChooseListEntry = [](const QStringList& keys, const QStringList&, const QString&,
-                                        const QString&) {
+                                        const QString&, const QString&) {
         return keys.contains(QStringLiteral("ffff%1").arg(kSourceFolder))
                    ? QStringLiteral("ffff%1").arg(kSourceFolder)
                    : QString();

@@ -12,6 +12,12 @@
 #include "windows/dialogs/choosers/form_chooser.h"
 #include "engine/model/form_lookups.h"
 #include "windows/dialogs/choosers/pickers.h"
+#include "windows/dialogs/choosers/object_choosers.h"
+#include "windows/dialogs/options/options_form.h"
+#include "windows/dialogs/options/options_pages.h"
+#include "windows/dialogs/sort_form.h"
+#include "grids/table_styles.h"
+#include "net/mail_store.h"
 #include "windows/dialogs/choosers/field_chooser.h"
 #include "windows/dialogs/choosers/field_list.h"
 #include "windows/dialogs/choosers/form_mapping.h"
@@ -38,11 +44,11 @@ void InstallActionEditorPrompts(ParamPromptHooks& prompts)
         return FormulaEditingCalls().EditValueAsFormula(optionText, 3, formIndex, QString());
     };
     prompts.ChooseListEntry = [](const QStringList& keys, const QStringList& captions,
-                                 const QString& preselect, const QString& note) {
+                                 const QString& preselect, const QString& note, const QString& title) {
         QStringList shownKeys = keys;
         const QStringList icons(static_cast<int>(keys.size()), QStringLiteral("dbnext"));
         const QString chosen = ShowFieldChooser(captions, shownKeys, icons, static_cast<int>(keys.size()),
-                                                preselect, QString(), note);
+                                                preselect, title, note);
         return ChooserCancelMark() == QLatin1String("1") ? QString() : chosen;
     };
     prompts.SelectRoot = [](int32_t preselectRootID) {
@@ -50,6 +56,40 @@ void InstallActionEditorPrompts(ParamPromptHooks& prompts)
         return Pickers().CancelMark == QLatin1String("1") ? int32_t{-1} : root;
     };
     prompts.SelectRootAllowVar = [](const QString& value) { return SelectRootAllowVar(value); };
+    prompts.InputRecord = [](int32_t current) {
+        // The window opens on the current record's folder.
+        const QString chosen = InputRecordIntoRoot(Model().RecordNow.ID, RecordData(), -1, 0, false, false,
+                                                   QString(), QString());
+        return Pickers().CancelMark == QLatin1String("1") ? QString::number(current) : chosen;
+    };
+    prompts.ChooseTextOutput = [](const QString& current) {
+        SetChooserCancelMark(QString());
+        const QString chosen = ChooseOutputTemplate(current);
+        return ChooserCancelMark() == QLatin1String("1") ? current : chosen;
+    };
+    prompts.EditInputRecordSettings = [](const QString& settings, int16_t mode) {
+        return EditInputRecordSettings(settings, mode);
+    };
+    prompts.ShowSortChooser = [](const QString& sort, int32_t formID) {
+        const QString chosen = ShowSortChooser(sort, formID, false);
+        return DialogResults().DialogResult == QLatin1String("1") ? sort : chosen;
+    };
+    prompts.EditTableStyle = [](const QString& style) {
+        bool cancelled = false;
+        const QString edited = SelectTabbedItem(style, TableStyleEditOptions{}, cancelled);
+        return cancelled ? style : edited;
+    };
+    prompts.EditFileSet = [](const QString& fileSet) { return EditFileSet(fileSet); };
+    prompts.EditConditions = [](RuleSet& conditions) { return EditConditionsInOptions(conditions); };
+    prompts.ChooseParseTemplate = [](int32_t current) {
+        SetChooserCancelMark(QString());
+        const int32_t chosen = ChooseParseTemplate(-1, current, QString());
+        return chosen <= 0 || ChooserCancelMark() == QLatin1String("1") ? current : chosen;
+    };
+    prompts.ChooseMailFolder = [](const QString& value) { return OutlookInputFolder(value, QString()); };
+    prompts.TableColumnTitle = [](const QString& style, int32_t formID, int32_t columnID) {
+        return GetTableColumnTitle(style, formID, columnID, true);
+    };
     prompts.InputChoice = [](const QStringList& texts) {
         // The question comes last, after its two or three choices.
         const QString question = texts.value(texts.size() - 1);

@@ -1,5 +1,7 @@
 #include "windows/mainwin/view_arm_install.h"
 
+#include "windows/exchange/im_form.h"
+
 #include "actions/view_arm_hooks.h"
 #include "actions/message_actions.h"
 #include "actions/script_state.h"
@@ -198,6 +200,9 @@ void InstallViewArmCalls()
     };
     prompts.ChooseReportStyle = [](int32_t current) { return ChooseReportStyle(current); };
     prompts.SelectScript = [](int32_t current) { return SelectScript(current, QString()); };
+    prompts.ChooseImportDefinition = [](bool importDefinitions, int32_t current) {
+        return ChooseImportDefinition(importDefinitions, current);
+    };
     InstallParamPromptHooks(prompts);
 
     CloseHooks close = CloseCalls();

@@ -248,7 +248,7 @@ TEST_F(CalendarSettingsTest, ANoteWithoutDatesCanTakeItsRecordsFromAnotherSource
     AddListedRecord(notes, {{11, QStringLiteral("Memo")}}, 9);
     const int32_t id = MakeCalendar(QStringLiteral("xcal_recs=9 F %1").arg(notes));
     ParamPrompts().ChooseListEntry = [](const QStringList& keys, const QStringList&, const QString&,
-                                        const QString&) {
+                                        const QString&, const QString&) {
         return keys.contains("ffff9") ? QString("ffff9") : QString();
     };
     ParamPrompts().SelectRoot = [meetings](int32_t) { return meetings; };

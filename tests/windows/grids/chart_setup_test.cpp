@@ -31,7 +31,7 @@ protected:
         };
         // The source choice of a new chart: a cancel, unless a test says otherwise.
         ParamPrompts().ChooseListEntry = [this](const QStringList&, const QStringList&, const QString&,
-                                                const QString&) { return sourceKind_; };
+                                                const QString&, const QString&) { return sourceKind_; };
         ParamPrompts().SelectRoot = [this](int32_t) { return sourceFolder_; };
     }
     void TearDown() override
