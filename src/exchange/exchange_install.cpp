@@ -7,8 +7,12 @@
 #include "exchange/script_scan.h"
 #include "exchange/script_outside_actions.h"
 #include "exchange/template_export.h"
+#include "exchange/text_output_write.h"
 #include "exchange/web_actions.h"
 #include "exchange/word_document.h"
+#include "formula/formula_host.h"
+
+#include <algorithm>
 
 void InstallExchangeServices()
 {
@@ -25,4 +29,14 @@ void InstallExchangeServices()
     calls.MailImportKeepInPlace = KeepImportedMailInPlace;
     calls.MailImportAttachments = SetMailImportAttachments;
     calls.MakeScriptVarsGlobal = [] { ForEachScript(QStringLiteral("vars_to_global")); };
+    // A text output's templates count and total over the records being written.
+    FormulaHooks formulas = FormulaCalls();
+    formulas.OutputRun = [](std::vector<int32_t>& ids, int32_t& form) {
+        const OutputRecordSetState& set = OutputRecordSet();
+        const auto n =
+            static_cast<size_t>(std::clamp<int32_t>(set.Count, 0, static_cast<int32_t>(set.IDs.size())));
+        ids.assign(set.IDs.begin(), set.IDs.begin() + static_cast<std::ptrdiff_t>(n));
+        form = set.FormID;
+    };
+    InstallFormulaHooks(formulas);
 }

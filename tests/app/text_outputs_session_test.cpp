@@ -39,6 +39,7 @@ protected:
             {4, {"<b>Members</b><br>", name + "<br>", "The end"}, out_ + QStringLiteral("members.odt")},
             {6, {"Members:", " " + name, "."}, QString()},
             {0, {"<ul>", "<li>" + name + "</li>", "</ul>"}, QStringLiteral("/dev/full")},
+            {6, {"Of [%OutputCount()]:", " " + name, "."}, QString()},
         };
         int16_t e = f.ElementCount;
         for (const auto& o : outputs) {
@@ -77,6 +78,22 @@ protected:
             return true;
         };
         InstallTextOutputHooks(h);
+    }
+
+    // The club started on Bob, and the pane's button clicked; the database's first file action
+    // allowed.
+    bool ClickOnBob(int button)
+    {
+        if (!Start(MakeClub()))
+            return false;
+        NoteOpenedFiles();
+        if (!ClickFolder(QStringLiteral("Members")) || !ShowRecordOf(QStringLiteral("Bob"), name_) ||
+            !MainWindow().Pane.SomeRB.Exists(button))
+            return false;
+        answers = {kMsgYes};
+        uitest::Click(MainWindow().Pane.SomeRB(button));
+        uitest::Pump();
+        return true;
     }
 
     static QString Read(const QString& path)
@@ -153,19 +170,22 @@ TEST_F(TextOutputsSession, AnOutputToAFullDiskSaysSoAndOpensNothing)
 {
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
         GTEST_SKIP() << "no /dev/full here";
-    ASSERT_TRUE(Start(MakeClub()));
-    NoteOpenedFiles();
-    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
-    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name_));
-    MainForm& w = MainWindow();
-    ASSERT_TRUE(w.Pane.SomeRB.Exists(3));
-    answers = {kMsgYes};  // the database's first file action
-    uitest::Click(w.Pane.SomeRB(3));
-    uitest::Pump();
+    ASSERT_TRUE(ClickOnBob(3));
     EXPECT_TRUE(opened_.isEmpty()) << opened_.join(u' ').toStdString();
     EXPECT_TRUE(Troubles().contains(QStringLiteral("The file /dev/full cannot be written")))
         << Troubles().toStdString();
     Look(QStringLiteral("text_output_full_disk"));
+}
+
+// A template's formula counts the records of the output it is written in.
+TEST_F(TextOutputsSession, ATemplatesFormulaCountsTheRecordsOfItsOutput)
+{
+    ASSERT_TRUE(ClickOnBob(4));
+    messages.clear();
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.startsWith(QStringLiteral("Of 3:"))) << copied.toStdString();
+    EXPECT_TRUE(copied.contains(QStringLiteral(" Bob"))) << copied.toStdString();
+    ExpectQuietSession();
 }
 
 }  // namespace

@@ -13,9 +13,7 @@ struct WaitingHook {
 // Subsystems not built yet, and "built, to wire" for callees that exist but are not installed.
 inline const std::vector<WaitingHook>& WaitingHooks()
 {
-    static const std::vector<WaitingHook> list = {
-        {"FormulaHooks", "OutputRun", "reports"},
-        {"ImportWindowHooks", "SelectScript", "script editor commands"},
-    };
+    // Every entry is installed now; the list stays for the next one that waits.
+    static const std::vector<WaitingHook> list = {};
     return list;
 }

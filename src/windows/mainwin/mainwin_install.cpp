@@ -27,6 +27,7 @@
 #include "formula/formula_host.h"
 #include "grids/record_grid_rows.h"
 #include "windows/mainwin/arm_window_install.h"
+#include "windows/scripts/script_launchers.h"
 #include "windows/mainwin/command_hooks.h"
 #include "windows/mainwin/folder_menus.h"
 #include "windows/mainwin/image_menu.h"
@@ -215,6 +216,7 @@ void InstallImportWindowCalls()
     h.ChooseReportStyle = [](int32_t current) { return ChooseReportStyle(current); };
     h.ChooseOutputTemplate = [] { return ChooseOutputTemplate(QString(), QString(), QString(), true); };
     h.ChooseTimer = [](int32_t current) { return ChooseTimer(QString::number(current)).toInt(); };
+    h.SelectScript = [](int32_t current) { return SelectScript(current, QString()); };
     h.ChooseImportDefinition = [](bool importFlag) { return ChooseImportDefinition(importFlag, -1); };
     h.ChooseListEntry = [](const QStringList& names, QStringList& keys, const QStringList& icons,
                            const QString& preselect, const QString& caption, const QString& prompt) {
