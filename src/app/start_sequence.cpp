@@ -2,6 +2,7 @@
 
 #include "app/command_line_actions.h"
 #include "app/program_start.h"
+#include "engine/database/database_close.h"
 #include "engine/database/database_load.h"
 #include "engine/model/element_lookups.h"
 #include "engine/model/model_types.h"
@@ -65,8 +66,13 @@ bool RunProgramStart(const QString& commandLine, const QString& programFolder)
         // Nothing opens and the welcome page comes as always, but not without a word why.
         CheckFileAccess(cmd.CmdDatabasePath, false, false, false);
     }
+    // A timer of the database opened may have quit the program already: nothing more starts.
+    if (g.ProgramEnded)
+        return false;
     if (Product().EngineMode)
         RunEngineCommand(QStringLiteral("opendb"));
+    if (g.ProgramEnded)
+        return false;
     HideIntroForm();
     ShowDebugPanel(g.AppPath == QLatin1String("D:/Zym/Zym Main/"));
     SetDebugPanelMinimized(true);
@@ -74,11 +80,13 @@ bool RunProgramStart(const QString& commandLine, const QString& programFolder)
     w.Show();
     w.DoFormResize();
     w.Refresh();
-    if (Model().DatabaseNow.FilePath.isEmpty() && Product().EngineMode) {
+    // A refused open keeps the file's path but leaves no database open.
+    const bool noneOpen = OpenDatabasePath().isEmpty();
+    if (noneOpen && Product().EngineMode) {
         EndProgramAtOnce(0, ProgramExitCall());
         return false;
     }
-    if (Model().DatabaseNow.FilePath.isEmpty() && Model().NetMode == kNetStandAlone) {
+    if (noneOpen && Model().NetMode == kNetStandAlone) {
         if (EngineCommand(QStringLiteral("start_welcome")).isEmpty())
             ShowWelcome(QStringLiteral("welcome"));
     }

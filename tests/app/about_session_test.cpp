@@ -130,10 +130,13 @@ TEST_F(AboutSession, TheStartsLoginComesUpInTheMiddleOfTheScreen)
         ASSERT_TRUE(cancel);
         uitest::Click(*cancel);
     });
+    // Without a login nothing is open: the welcome page follows, and the user closes it.
+    CloseWelcomeWhenShown();
     InstallAllHooks();
     Hooks();
     RunProgramStart(guarded, prog);
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(welcomeShown);
 }
 
 }  // namespace

@@ -212,7 +212,10 @@ TEST_F(LingeringSession, ATestRunOnARefusedDatabaseNamesNoDatabaseInItsResult)
     ASSERT_TRUE(SaveHeadEl(Model().DatabaseNow));
     CloseMadeDatabase();
     QFile::remove(TestResultFilePath());
+    // Nothing is open: the welcome page comes first, and the user closes it.
+    CloseWelcomeWhenShown();
     Start(update + QStringLiteral(" -test "));
+    EXPECT_TRUE(welcomeShown);
     ASSERT_TRUE(Globals().NoDatabase);
     EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const ShownMessage& m) {
         return m.Text == GetText(2857, 0);
