@@ -28,7 +28,8 @@ void RunTest()
     const double startupTime = vb::Timer() - g.StartTime;
     const ToolbarDef& bar = Model().DatabaseNow.Toolbar;
     const double actionStart = vb::Timer();
-    if (bar.ButtonCount > 0)
+    // A file whose open was refused keeps its bar in memory, but nothing of it may run.
+    if (!g.NoDatabase && bar.ButtonCount > 0)
         RunActionStr(bar.Buttons[0].ActionText, &Model().RecordNow, nullptr, QString());
     const double actionTime = vb::Timer() - actionStart;
     QDir().mkpath(LogFolder());

@@ -1,13 +1,13 @@
 // A user starts the program on a database it then refuses (the password is refused, nobody
 // may log in, the file is an update file): no database is open, so the welcome page comes as
-// after any start without one. The packaged program ends when its own database is refused.
+// after any start without one, and "-test" runs nothing of the refused file. The packaged
+// program ends when its own database is refused.
 #include "user_session.h"
 
 #include "engine/users/users_login.h"
 #include "platform/ui/controls.h"
 #include "startup/product_definition.h"
 #include "support/action_text.h"
-#include "windows/dialogs/wizard/wizard_form.h"
 
 #include <QFile>
 
@@ -82,17 +82,37 @@ TEST_F(RefusedStart, ADatabaseRefusedAtStartLeavesTheWelcomePage)
         const QString path = MakeRefused(refusal);
         if (refusal.asksLogin)
             GuessOnceAndGiveUp();
-        bool welcome = false;
-        WhenShown(QStringLiteral("WizardForm"), [&welcome](ui::Window& w) {
-            welcome = true;
-            uitest::Click(static_cast<WizardForm&>(w).CancelButt);
-        });
+        welcomeShown = false;
+        CloseWelcomeWhenShown();
         Start(path);
         EXPECT_TRUE(Said(GetText(refusal.said, refusal.saidStyle))) << "the file was refused";
         EXPECT_TRUE(Globals().NoDatabase);
         EXPECT_FALSE(Globals().ProgramEnded);
-        EXPECT_TRUE(welcome) << "the welcome page comes as after any start without a database";
+        EXPECT_TRUE(welcomeShown) << "the welcome page comes as after any start without a database";
         EXPECT_TRUE(MainWindowLoaded() && MainWindow().Visible());
+        ResetAll();
+        Hooks();
+        messages.clear();
+        QFile::remove(path);
+    }
+}
+
+TEST_F(RefusedStart, TheTestActionRunsNothingOfARefusedFile)
+{
+    for (const Refusal& refusal : Refusals()) {
+        SCOPED_TRACE(refusal.what);
+        const QString path = MakeRefused(refusal);
+        QFile::remove(TestResultFilePath());
+        if (refusal.asksLogin)
+            GuessOnceAndGiveUp();
+        CloseWelcomeWhenShown();
+        Start(path + QStringLiteral(" -test "));
+        EXPECT_TRUE(Globals().ProgramEnded);
+        EXPECT_FALSE(Said(QStringLiteral("From the refused file")));
+        const QStringList lines = ReadText(TestResultFilePath()).split(QStringLiteral("\r\n"));
+        ASSERT_GE(lines.size(), 5);
+        EXPECT_EQ(lines[0], QString()) << "no database was open";
+        EXPECT_EQ(lines[4], QStringLiteral("OK"));
         ResetAll();
         Hooks();
         messages.clear();
@@ -131,8 +151,7 @@ TEST_F(RefusedStart, ThePackagedProgramEndsWhenItsDatabaseIsRefused)
             GuessOnceAndGiveUp();
         int endings = 0;
         ProgramExitCall() = [&endings](int) { ++endings; };
-        WhenShown(QStringLiteral("WizardForm"),
-                  [](ui::Window& w) { uitest::Click(static_cast<WizardForm&>(w).CancelButt); });
+        CloseWelcomeWhenShown();
         InstallAllHooks();
         Hooks();
         EXPECT_FALSE(RunProgramStart(QString(), prog));
