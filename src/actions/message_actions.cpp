@@ -269,7 +269,7 @@ void Backup(ArmCall& call)
     if (FileExists(target) && !CheckFileAccess(target, false, true, true))
         return;
     // Copying the file onto itself would destroy the database being copied.
-    const QString open = QFileInfo(Model().DatabaseNow.FilePath).canonicalFilePath();
+    const QString open = QFileInfo(OpenDatabasePath()).canonicalFilePath();
     if (!open.isEmpty() && QFileInfo(target).canonicalFilePath() == open) {
         ScriptError(ReplaceStar(GetText(511, 1), target));
         return;

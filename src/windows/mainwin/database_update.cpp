@@ -5,6 +5,7 @@
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
+#include "engine/database/database_close.h"
 #include "engine/model/head_element.h"
 #include "engine/model/model_types.h"
 #include "engine/network_state.h"
@@ -132,7 +133,7 @@ void RunDatabaseUpdate()
         return;
     ModelState& m = Model();
     // Switching to the open database as the source would close it under the update.
-    if (SameFile(file, m.DatabaseNow.FilePath)) {
+    if (SameFile(file, OpenDatabasePath())) {
         ShowMessage(GetText(2858, 6), kMsgExclamation);
         return;
     }
