@@ -82,23 +82,33 @@ protected:
                 list.SetListIndex(i);
         uitest::Pump();
     }
-    // A new member's record window, handed to body once it shows; the record made.
+    // A new member's record window, handed to body once it shows; the record made. The user
+    // looks until the window is there: a busy machine may show it later than any fixed wait.
     RecordData InNewMembersWindow(const std::function<void(RecordForm&)>& body)
     {
         bool shown = false;
-        uitest::Later(
-            [&] {
-                for (ui::Window* f : std::vector<ui::Window*>(ui::Forms()))
-                    if (auto* r = dynamic_cast<RecordForm*>(f); r && r->Visible()) {
-                        shown = true;
-                        body(*r);
-                        return;
-                    }
-                ADD_FAILURE() << "no record window";
-            },
-            200);
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            RecordForm* r = nullptr;
+            for (ui::Window* f : std::vector<ui::Window*>(ui::Forms()))
+                if (auto* w = dynamic_cast<RecordForm*>(f); w && w->Visible())
+                    r = w;
+            if (!r) {
+                FailOnErrorWindow();
+                return;
+            }
+            look.stop();
+            shown = true;
+            body(*r);
+            // A body stopped by a failed assertion leaves the window up: the test fails
+            // instead of waiting on it.
+            if (::testing::Test::HasFatalFailure() && StillUp(r))
+                CloseAsTheUser(*r);
+        });
+        look.start(20);
         RecordData made =
             NewRecord(members, Model().Forms[0].ID, Model().UserIndexNow, false, false, QString(), true);
+        look.stop();
         EXPECT_TRUE(shown);
         return made;
     }
