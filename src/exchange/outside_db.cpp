@@ -763,12 +763,21 @@ private:
         pending_[sheet].push_back(std::move(row));
     }
 
-    // Every sheet's values and the waiting rows into a new workbook beside the old one, which
-    // stays with "-prev" before its extension; nothing changes when that fails.
+    // The waiting rows are written once: rows that failed are told once and not written later
+    // behind the caller's back (when the database is let go).
     bool Flush(OutsideError& error) override
     {
         if (pending_.empty())
             return true;
+        const bool written = Rewrite(error);
+        pending_.clear();
+        return written;
+    }
+
+    // Every sheet's values and the waiting rows into a new workbook beside the old one, which
+    // stays with "-prev" before its extension; nothing changes when that fails.
+    bool Rewrite(OutsideError& error)
+    {
         auto write = reinterpret_cast<WriteXlsxFn>(vb::LateLibraryEntry(kOutsideFilesLibrary, kWriteXlsx));
         if (!write) {
             error = {kOutsideReadOnly, OnFile(name_, 19, QStringLiteral("xlsx"))};
@@ -822,7 +831,6 @@ private:
             error = {kOutsideReadOnly, OnFile(name_, 11, writePath_)};
             return false;
         }
-        pending_.clear();
         // SQL reads the workbook as it is now.
         sqlite3_close_v2(copy_);
         copy_ = nullptr;
@@ -1459,5 +1467,8 @@ QString CsvRecordLine(const std::vector<OutsideCell>& fields, QChar delimiter, c
             parts << v;
         }
     }
+    // A row of one empty cell is written quoted: a blank line is passed over as no row.
+    if (parts.size() == 1 && parts[0].isEmpty())
+        parts[0] = QStringLiteral("\"\"");
     return parts.join(delimiter) + lineEnd;
 }

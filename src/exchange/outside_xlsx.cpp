@@ -22,6 +22,41 @@ QString OnFile(const QString& file, int item, const QString& value = QString())
     return file + QStringLiteral(": ") + ReplaceStar(GetText(kTexts, item), value);
 }
 
+// A workbook's text keeps the characters XML cannot carry (CR, controls) as "_xHHHH_", and a
+// text that holds such a sequence itself as "_x005F_xHHHH_": both read as what was written.
+QString DecodeSheetText(const QString& text)
+{
+    qsizetype at = text.indexOf(QLatin1String("_x"));
+    if (at < 0)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (; at >= 0; at = text.indexOf(QLatin1String("_x"), at)) {
+        bool ok = at + 7 <= text.size() && text.at(at + 6) == u'_';
+        ushort code = 0;
+        for (qsizetype i = at + 2; ok && i < at + 6; ++i) {
+            const char16_t c = text.at(i).unicode();
+            const int digit = c >= u'0' && c <= u'9'   ? c - u'0'
+                              : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                              : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                       : -1;
+            ok = digit >= 0;
+            code = static_cast<ushort>(code * 16 + (ok ? digit : 0));
+        }
+        if (!ok) {
+            at += 2;
+            continue;
+        }
+        out += QStringView(text).mid(from, at - from);
+        out += QChar(code);
+        at += 7;
+        from = at;
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
 quint32 Le(const QByteArray& b, qsizetype at, int bytes)
 {
     quint32 v = 0;
@@ -453,7 +488,7 @@ private:
                         error = OnFile(name_, 17, found.key());
                         return false;
                     }
-                    strings_ << current;
+                    strings_ << DecodeSheetText(current);
                     depth = 0;
                 } else if (x.name() == QLatin1String("rPh")) {
                     inPhonetic = false;
@@ -508,7 +543,7 @@ private:
         if (type == QLatin1String("e"))
             return std::nullopt;
         if (type == QLatin1String("str") || type == QLatin1String("inlineStr"))
-            return value;
+            return DecodeSheetText(value);
         const int kind =
             style >= 0 && style < static_cast<int>(styleKinds_.size()) ? styleKinds_[size_t(style)] : 0;
         if (kind == 0)

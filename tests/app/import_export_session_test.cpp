@@ -6,6 +6,7 @@
 
 #include "common/number_text_helpers.h"
 #include "engine/model/root_element.h"
+#include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
 #include "exchange/im_ex.h"
 #include "exchange/outside_db.h"
@@ -16,6 +17,8 @@
 #include "windows/mainwin/main_form.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -144,6 +147,56 @@ protected:
         EXPECT_EQ(f.WhereButt.Tag(), QString::number(folderID));
         if (!look.isEmpty())
             uitest::Capture(f, look);
+    }
+
+    // The first cell of every row of the outside table, as an import reads them.
+    static std::vector<QString> FirstCells(const QString& file, const QString& name)
+    {
+        OutsideError error;
+        auto db = OpenOutsideDatabase(file, &error);
+        auto table = db ? db->OpenTable(name) : nullptr;
+        EXPECT_TRUE(table) << error.Description.toStdString();
+        std::vector<QString> cells;
+        for (bool at = table && table->MoveFirst(); at && !table->Eof(); at = table->MoveNext())
+            cells.push_back(table->Cell(0).value_or(QString()));
+        return cells;
+    }
+
+    // File > Import and export on every row of the folder's list: into the file, its first
+    // column tied to the first field, the dialog's picture taken as look, run; during looks at
+    // the file while the dialog is open.
+    void ExportInto(const QString& file, int32_t expected, const QString& look = QString(),
+                    const std::function<void()>& during = {})
+    {
+        ASSERT_TRUE(ClickFolder(folderName));
+        uitest::Focus(MainWindow().MainGrid);
+        uitest::PressGridKey(MainWindow().MainGrid, 'A', kCtrl);
+        uitest::Pump();
+        WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
+            auto& f = static_cast<ImForm&>(w);
+            EXPECT_FALSE(f.IsImport);
+            answers = {kMsgYes};  // a workbook is written anew
+            {
+                uitest::FileDialogAnswers files({file});
+                uitest::Click(f.DBButt);
+            }
+            ASSERT_TRUE(f.Ready()) << f.ErrLab.Caption().toStdString();
+            PickRow(fields[0].second);
+            uitest::ClickNode(f.ImList, QStringLiteral("ffff0"));
+            const QPointF at = uitest::NodePoint(f.ImList, QStringLiteral("ffff0"));
+            uitest::DblClickAt(f.ImList, at.x(), at.y());
+            uitest::Pump();
+            if (!look.isEmpty())
+                uitest::Capture(f, look);
+            messages.clear();
+            uitest::Click(f.ImExButt);
+            EXPECT_EQ(f.ExportedCount, expected)
+                << (messages.empty() ? std::string() : messages[0].Text.toStdString());
+            if (during)
+                during();
+            uitest::Click(f.CancelButt);
+        });
+        uitest::Click((*MainWindow().mnuEx2)(0));
     }
 
     QString formName;
@@ -315,31 +368,7 @@ TEST_F(ImportExportSession, AFolderGoesIntoACsvFileThatTheTestReads)
     const std::vector<QString> names = FieldTexts(folderID, fields[0].first);
     ASSERT_FALSE(names.empty());
     // The records to export: the rows the user selected in the folder's list.
-    ASSERT_TRUE(ClickFolder(folderName));
-    uitest::Focus(MainWindow().MainGrid);
-    uitest::PressGridKey(MainWindow().MainGrid, 'A', kCtrl);
-    uitest::Pump();
-    WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
-        auto& f = static_cast<ImForm&>(w);
-        EXPECT_FALSE(f.IsImport);
-        {
-            uitest::FileDialogAnswers files({csv});
-            uitest::Click(f.DBButt);
-        }
-        ASSERT_TRUE(f.Ready()) << f.ErrLab.Caption().toStdString();
-        PickRow(fields[0].second);
-        uitest::ClickNode(f.ImList, QStringLiteral("ffff0"));
-        const QPointF at = uitest::NodePoint(f.ImList, QStringLiteral("ffff0"));
-        uitest::DblClickAt(f.ImList, at.x(), at.y());
-        uitest::Pump();
-        uitest::Capture(f, QStringLiteral("im_form_export"));
-        messages.clear();
-        uitest::Click(f.ImExButt);
-        EXPECT_EQ(f.ExportedCount, static_cast<int32_t>(names.size()))
-            << (messages.empty() ? std::string() : messages[0].Text.toStdString());
-        uitest::Click(f.CancelButt);
-    });
-    uitest::Click((*MainWindow().mnuEx2)(0));
+    ExportInto(csv, static_cast<int32_t>(names.size()), QStringLiteral("im_form_export"));
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -408,42 +437,51 @@ TEST_F(ImportExportSession, AFolderExportedIntoAWorkbookIsInTheFileWhileTheDialo
     ReadDemo();
     const std::vector<QString> names = FieldTexts(folderID, fields[0].first);
     ASSERT_FALSE(names.empty());
-    ASSERT_TRUE(ClickFolder(folderName));
-    uitest::Focus(MainWindow().MainGrid);
-    uitest::PressGridKey(MainWindow().MainGrid, 'A', kCtrl);
-    uitest::Pump();
     int rowsInFile = -1;
-    WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
-        auto& f = static_cast<ImForm&>(w);
-        answers = {kMsgYes};  // the workbook is written anew
-        {
-            uitest::FileDialogAnswers files({file});
-            uitest::Click(f.DBButt);
-        }
-        ASSERT_TRUE(f.Ready()) << f.ErrLab.Caption().toStdString();
-        PickRow(fields[0].second);
-        uitest::ClickNode(f.ImList, QStringLiteral("ffff0"));
-        const QPointF at = uitest::NodePoint(f.ImList, QStringLiteral("ffff0"));
-        uitest::DblClickAt(f.ImList, at.x(), at.y());
-        uitest::Pump();
-        messages.clear();
-        uitest::Click(f.ImExButt);
-        EXPECT_EQ(f.ExportedCount, static_cast<int32_t>(names.size()));
+    ExportInto(file, static_cast<int32_t>(names.size()), QString(), [&] {
         // The rows are in the workbook when the export says it is done, not only once the
         // dialog lets the file go.
-        OutsideError error;
-        auto db = OpenOutsideDatabase(file, &error);
-        auto table = db ? db->OpenTable(QStringLiteral("guests")) : nullptr;
-        ASSERT_TRUE(table) << error.Description.toStdString();
-        rowsInFile = 0;
-        for (bool at = table->MoveFirst(); at && !table->Eof(); at = table->MoveNext())
-            ++rowsInFile;
-        table.reset();
-        db.reset();
-        uitest::Click(f.CancelButt);
+        rowsInFile = static_cast<int>(FirstCells(file, QStringLiteral("guests")).size());
     });
-    uitest::Click((*MainWindow().mnuEx2)(0));
     EXPECT_EQ(rowsInFile, static_cast<int>(names.size()));
+#endif
+}
+
+TEST_F(ImportExportSession, TextsOfSeveralLinesGoIntoAWorkbookAndReadBackAsTheyWere)
+{
+#ifndef ZYM_TEST_HAS_XLSXWRITER
+    GTEST_SKIP() << "libxlsxwriter is not installed";
+#else
+    const QString file = dir.filePath(QStringLiteral("lines.xlsx"));
+    lxw_workbook* book = workbook_new(file.toUtf8().constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "guests");
+    worksheet_write_string(sheet, 0, 0, "name", nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ReadDemo();
+    // The first record holds a text of two lines, as a text box keeps it, the second one that
+    // looks like a workbook's own escape.
+    {
+        RootData root;
+        LoadRootEl(folderID, root, 0, true);
+        ASSERT_GE(root.RecordCount, 2);
+        const QString texts[] = {QStringLiteral("Line one & <two>\r\nline two"),
+                                 QStringLiteral("Code _x0041_")};
+        for (int i = 0; i < 2; ++i) {
+            RecordData r;
+            neLoadZqRec(root.RecordIDs[static_cast<size_t>(i)], r, true, true);
+            PutFieldData(r, fields[0].first, texts[i], -2);
+            r.Changed = true;
+            ASSERT_TRUE(SaveRecEl(r, -1));
+        }
+    }
+    std::vector<QString> names = FieldTexts(folderID, fields[0].first);
+    ExportInto(file, static_cast<int32_t>(names.size()));
+    std::vector<QString> read = FirstCells(file, QStringLiteral("guests"));
+    std::sort(names.begin(), names.end());
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, names);
 #endif
 }
 

@@ -1,6 +1,7 @@
 // Outside xlsx workbooks through the one layer: workbooks written here with libxlsxwriter
 // read back sheet by sheet with their cell texts, moves and SQL; hostile containers made
-// here by hand give an error that names the file.
+// here by hand give an error that names the file; texts exported into a workbook, a CSV and an
+// SQLite file read back as they went in.
 #include "common/number_text_helpers.h"
 #include "exchange/outside_db.h"
 #include "exchange/outside_xlsx.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <xlsxwriter.h>
 #include <zlib.h>
 
@@ -289,6 +291,29 @@ TEST_F(OutsideXlsx, NewRowsRewriteTheWorkbookAndKeepTheOldOneBeside)
               QStringList({"shop-prev.xlsx", "shop.xlsx"}));
 }
 
+TEST_F(OutsideXlsx, ATextLongerThanACellHoldsIsToldAndTheWorkbookStaysAsItWas)
+{
+    const QString path = MakeWorkbook();
+    const QByteArray before = Read(path);
+    {
+        OutsideError error;
+        auto db = OpenOutsideDatabase(path, &error);
+        ASSERT_TRUE(db);
+        auto t = db->OpenTable(QStringLiteral("Stock"));
+        ASSERT_TRUE(t && t->AddNew());
+        ASSERT_TRUE(t->SetCell(0, QStringLiteral("Shelf")));
+        ASSERT_TRUE(t->SetCell(6, QString(40000, u'n')));
+        ASSERT_TRUE(t->Update());
+        // A workbook cell holds 32767 characters: the cell would be missing from the file.
+        EXPECT_FALSE(t->Flush());
+        EXPECT_EQ(t->LastError().Number, kOutsideReadOnly);
+        EXPECT_TRUE(t->LastError().Description.contains(QLatin1String("Stock!G5")))
+            << t->LastError().Description.toStdString();
+    }
+    EXPECT_EQ(Read(path), before);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"shop.xlsx"}));
+}
+
 TEST_F(OutsideXlsx, DamagedAndHostileWorkbooksNameTheFile)
 {
     const QByteArray good = Read(MakeWorkbook());
@@ -450,6 +475,97 @@ TEST_F(OutsideXlsx, ASheetThatCannotBeReadMidwayEndsWithTheReadError)
     EXPECT_LT(read, 5000);
     EXPECT_EQ(error, QStringLiteral("bad.xlsx: ") +
                          ReplaceStar(GetText(3610, 21), QStringLiteral("Input/output error")));
+}
+
+// Texts a record may hold, each in a row of its own.
+const std::vector<std::pair<const char*, QString>> kTexts = {
+    {"plain", QStringLiteral("Ann Baker")},
+    {"separators", QStringLiteral("a, b; c\td")},
+    {"quotes", QStringLiteral("say \"hi\" and 'bye'")},
+    {"a line feed", QStringLiteral("two\nlines")},
+    {"CR LF", QStringLiteral("two\r\nlines")},
+    {"markup", QStringLiteral("<b>bold</b> & &amp; ]]>")},
+    {"non-Latin",
+     QStringLiteral("Gr\u00fc\u00dfe \u0395\u03bb\u03bb\u03ac\u03b4\u03b1 \u65e5\u672c \U0001F600")},
+    {"blanks around", QStringLiteral("  lead and trail  ")},
+    {"a long text", QString(20000, u'x') + QStringLiteral(",\"\n") + QString(10000, u'y')},
+    {"control characters", QStringLiteral("bell\x07 and\x01start")},
+    {"a text that looks like a workbook's escape", QStringLiteral("_x0041_ and _x000D_")},
+    {"an empty text", QString()},
+};
+
+// An empty cell and no value are the same to an import: neither fills a field.
+QString Text(const OutsideCell& cell)
+{
+    return cell.value_or(QString());
+}
+
+// What an export writes into an outside file is what an import reads out of it again, in every
+// format that takes new rows.
+TEST_F(OutsideXlsx, EveryFormatReadsBackTheTextsAnExportGaveIt)
+{
+    const QString sqlite = dir_.filePath(QStringLiteral("out.sqlite"));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(sqlite).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE t (text TEXT, more TEXT);", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const QString workbook = dir_.filePath(QStringLiteral("out.xlsx"));
+    {
+        lxw_workbook* wb = workbook_new(QFile::encodeName(workbook).constData());
+        lxw_worksheet* sheet = workbook_add_worksheet(wb, "Data");
+        worksheet_write_string(sheet, 0, 0, "text", nullptr);
+        worksheet_write_string(sheet, 0, 1, "more", nullptr);
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    }
+    struct Format {
+        const char* name;
+        QString path;
+        QString table;
+        int columns;
+    };
+    const std::vector<Format> formats = {
+        {"CSV", Write(QStringLiteral("out.csv"), "text,more\n"), QStringLiteral("out"), 2},
+        {"CSV of one column", Write(QStringLiteral("one.csv"), "text\n"), QStringLiteral("one"), 1},
+        {"tab-separated", Write(QStringLiteral("out.tsv"), "text\tmore\n"), QStringLiteral("out"), 2},
+        {"SQLite", sqlite, QStringLiteral("t"), 2},
+        {"xlsx", workbook, QStringLiteral("Data"), 2},
+    };
+    for (const Format& f : formats) {
+        {
+            OutsideError error;
+            auto db = OpenOutsideDatabase(f.path, &error);
+            ASSERT_TRUE(db) << f.name << ": " << error.Description.toStdString();
+            auto t = db->OpenTable(f.table);
+            ASSERT_TRUE(t) << f.name << ": " << db->LastError().Description.toStdString();
+            for (const auto& [what, text] : kTexts) {
+                ASSERT_TRUE(t->AddNew()) << f.name;
+                ASSERT_TRUE(t->SetCell(0, text)) << f.name << ", " << what;
+                if (f.columns > 1) {
+                    ASSERT_TRUE(t->SetCell(1, QStringLiteral("after"))) << f.name << ", " << what;
+                }
+                ASSERT_TRUE(t->Update())
+                    << f.name << ", " << what << ": " << t->LastError().Description.toStdString();
+            }
+            ASSERT_TRUE(t->Flush()) << f.name << ": " << t->LastError().Description.toStdString();
+        }
+        OutsideError error;
+        auto db = OpenOutsideDatabase(f.path, &error);
+        ASSERT_TRUE(db) << f.name << ": " << error.Description.toStdString();
+        auto t = db->OpenTable(f.table);
+        ASSERT_TRUE(t && t->MoveFirst()) << f.name;
+        for (const auto& [what, text] : kTexts) {
+            ASSERT_FALSE(t->Eof()) << f.name << ": no row for " << what;
+            EXPECT_EQ(Text(t->Cell(0)), text) << f.name << ", " << what;
+            if (f.columns > 1) {
+                EXPECT_EQ(Text(t->Cell(1)), QStringLiteral("after")) << f.name << ", " << what;
+            }
+            ASSERT_TRUE(t->MoveNext()) << f.name;
+        }
+        EXPECT_TRUE(t->Eof()) << f.name << ": more rows than were written";
+    }
 }
 
 }  // namespace

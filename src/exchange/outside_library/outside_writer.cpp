@@ -10,15 +10,25 @@
 
 namespace {
 
+// The writer keeps control characters as "_xHHHH_" but leaves such a sequence in a text as
+// it is, where a reader would take it for an escape: its "_" is escaped as "_x005F_".
+QByteArray SheetText(const QString& text)
+{
+    static const QRegularExpression escape(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
+    if (!text.contains(QLatin1String("_x")))
+        return text.toUtf8();
+    QString kept = text;
+    kept.replace(escape, QStringLiteral("_x005F_\\1"));
+    return kept.toUtf8();
+}
+
 // A cell's text written as what it is: a number, a date, a time, both, or a text.
-void WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const QString& text, lxw_format* date,
-               lxw_format* time, lxw_format* both)
+lxw_error WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const QString& text,
+                    lxw_format* date, lxw_format* time, lxw_format* both)
 {
     static const QRegularExpression number(QStringLiteral("^-?(0|[1-9][0-9]{0,14})(\\.[0-9]{1,15})?$"));
-    if (number.match(text).hasMatch()) {
-        worksheet_write_number(sheet, row, column, text.toDouble(), nullptr);
-        return;
-    }
+    if (number.match(text).hasMatch())
+        return worksheet_write_number(sheet, row, column, text.toDouble(), nullptr);
     const QDateTime stamp = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     const QTime clock = QTime::fromString(text, QStringLiteral("hh:mm:ss"));
@@ -28,13 +38,21 @@ void WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const QStr
         lxw_datetime v = {d.isValid() ? d.year() : 0,   d.isValid() ? d.month() : 0,
                           d.isValid() ? d.day() : 0,    t.isValid() ? t.hour() : 0,
                           t.isValid() ? t.minute() : 0, t.isValid() ? double(t.second()) : 0.0};
-        worksheet_write_datetime(sheet, row, column, &v,
-                                 stamp.isValid() ? both
-                                 : day.isValid() ? date
-                                                 : time);
-        return;
+        return worksheet_write_datetime(sheet, row, column, &v,
+                                        stamp.isValid() ? both
+                                        : day.isValid() ? date
+                                                        : time);
     }
-    worksheet_write_string(sheet, row, column, text.toUtf8().constData(), nullptr);
+    return worksheet_write_string(sheet, row, column, SheetText(text).constData(), nullptr);
+}
+
+// The writer's refusal of one cell (a text longer than a cell holds), naming the cell.
+QString CellError(const QString& sheet, size_t row, size_t column, lxw_error rc)
+{
+    char cell[LXW_MAX_CELL_NAME_LENGTH] = {};
+    lxw_rowcol_to_cell(cell, lxw_row_t(row), lxw_col_t(column));
+    return sheet + QLatin1Char('!') + QString::fromLatin1(cell) + QStringLiteral(": ") +
+           QString::fromUtf8(lxw_strerror(rc));
 }
 
 }  // namespace
@@ -64,12 +82,30 @@ ZymWriteXlsx(const QString& path, const std::vector<OutsideSheetValues>& sheets,
                 *error = QStringLiteral("libxlsxwriter sheet ") + values.Name;
             break;
         }
-        for (qsizetype c = 0; c < values.Columns.size() && c < LXW_COL_MAX; ++c)
-            worksheet_write_string(sheet, 0, lxw_col_t(c), values.Columns[c].toUtf8().constData(), nullptr);
-        for (size_t r = 0; r < values.Rows.size() && r + 1 < LXW_ROW_MAX; ++r)
-            for (size_t c = 0; c < values.Rows[r].size() && c < LXW_COL_MAX; ++c)
-                if (values.Rows[r][c])
+        // A cell the writer refuses would be missing from the file: the workbook is not written.
+        for (qsizetype c = 0; ok && c < values.Columns.size() && c < LXW_COL_MAX; ++c) {
+            const lxw_error rc = worksheet_write_string(sheet, 0, lxw_col_t(c),
+                                                        SheetText(values.Columns[c]).constData(), nullptr);
+            if (rc != LXW_NO_ERROR) {
+                ok = false;
+                if (error)
+                    *error = CellError(values.Name, 0, size_t(c), rc);
+            }
+        }
+        for (size_t r = 0; ok && r < values.Rows.size() && r + 1 < LXW_ROW_MAX; ++r)
+            for (size_t c = 0; ok && c < values.Rows[r].size() && c < LXW_COL_MAX; ++c) {
+                if (!values.Rows[r][c])
+                    continue;
+                const lxw_error rc =
                     WriteCell(sheet, lxw_row_t(r + 1), lxw_col_t(c), *values.Rows[r][c], date, time, both);
+                if (rc != LXW_NO_ERROR) {
+                    ok = false;
+                    if (error)
+                        *error = CellError(values.Name, r + 1, c, rc);
+                }
+            }
+        if (!ok)
+            break;
     }
     const lxw_error rc = workbook_close(wb);
     if (ok && rc != LXW_NO_ERROR) {
