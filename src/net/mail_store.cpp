@@ -457,7 +457,7 @@ QString OutlookInputFolder(const QString& defaultFolder, const QString& mask)
         kept.push_back(f);
     }
     if (kept.empty()) {
-        ShowMessage(QStringLiteral("No folders found"), 48);
+        ShowMessage(GetText(7606, 0), 48);
         return QString();
     }
     QString key;
@@ -466,7 +466,7 @@ QString OutlookInputFolder(const QString& defaultFolder, const QString& mask)
     } else {
         bool cancelled = false;
         key = MailCalls().ChooseEntries(names, keys, icons, false, QStringLiteral("ffff") + defaultId,
-                                        QStringLiteral("Select Folder"), cancelled);
+                                        GetText(7606, 1), cancelled);
         if (cancelled)
             return defaultFolder;
     }

@@ -5,6 +5,7 @@
 #include "net/mail_transport_library.h"
 #include "platform/vb/vb_format.h"
 #include "startup/event_report.h"
+#include "startup/message_box.h"
 #include "startup/options_file.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +237,7 @@ TEST_F(MailStoreTest, AMoveKeepsTheFlagsAndLandsInCur)
 
 TEST_F(MailStoreTest, TheFolderChoiceTakesASingleMatchWithoutAsking)
 {
+    ASSERT_TRUE(LoadEnglishTexts());
     int asked = 0;
     MailHooks h = MailCalls();
     h.ChooseEntries = [&](const QStringList& names, const QStringList& keys, const QStringList&,
@@ -259,6 +262,38 @@ TEST_F(MailStoreTest, TheFolderChoiceTakesASingleMatchWithoutAsking)
     };
     InstallMailHooks(h);
     EXPECT_EQ(OutlookInputFolder("Work\r\nmd:.Work", ""), "Work\r\nmd:.Work");
+}
+
+TEST_F(MailStoreTest, TheFolderChoiceAndItsMessageAreInTheProgramsLanguage)
+{
+    // Another language's file: the chooser's title and the message come from its texts.
+    QTemporaryDir dir;
+    const QString texts = dir.filePath(QStringLiteral("main_deu.txt"));
+    {
+        QFile f(texts);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[lang Deutsch]\n07606  Keine Ordner gefunden\n       Ordner waehlen\n");
+    }
+    ASSERT_TRUE(txtLoad(texts, 0));
+    QStringList titles, messages;
+    MailHooks h = MailCalls();
+    h.ChooseEntries = [&](const QStringList&, const QStringList&, const QStringList&, bool, const QString&,
+                          const QString& title, bool& cancelled) {
+        titles << title;
+        cancelled = true;
+        return QString();
+    };
+    InstallMailHooks(h);
+    MessageBoxes().Show = [&](const QString& text, int32_t, const QString&) {
+        messages << text;
+        return static_cast<int32_t>(kMsgOk);
+    };
+    EXPECT_EQ(OutlookInputFolder(QString(), QString()), QString());
+    EXPECT_EQ(OutlookInputFolder(QString(), QStringLiteral("no such folder")), QString());
+    ResetMessageBoxHooks();
+    EXPECT_TRUE(LoadEnglishTexts());
+    EXPECT_EQ(titles, QStringList{"Ordner waehlen"});
+    EXPECT_EQ(messages, QStringList{"Keine Ordner gefunden"});
 }
 
 }  // namespace
