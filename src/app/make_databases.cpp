@@ -30,6 +30,7 @@
 #include "grids/table_styles.h"
 #include "windows/grids/chart_setup_form.h"
 #include "platform/draw/color.h"
+#include "platform/draw/picture.h"
 #include "platform/storage/storage_library.h"
 #include "startup/event_report.h"
 #include "startup/globals.h"
@@ -53,7 +54,14 @@ namespace {
 
 QString g_prog;
 QString g_scratch;
-bool g_previewsFailed = false;
+// A picture, icon or folder that could not be written: the databases would be delivered short.
+bool g_writeFailed = false;
+
+void SaveFolder(int32_t id, RootData& root)
+{
+    if (!SaveRootEl(id, root, true))
+        g_writeFailed = true;
+}
 
 // A small picture: a filled tile with a mark, in the given colour.
 QImage Tile(int size, QColor colour, int mark)
@@ -90,10 +98,10 @@ bool WriteProgramPictures()
     const QColor colours[] = {QColor(230, 190, 60), QColor(90, 140, 210), QColor(180, 180, 180),
                               QColor(120, 160, 120)};
     for (int i = 0; i < 4; ++i)
-        if (!Tile(16, colours[i], i)
-                 .save(g_prog + QStringLiteral("icons/default/") + QLatin1String(names[i]) +
-                           QStringLiteral(".bmp"),
-                       "BMP"))
+        if (!draw::SaveImageWhole(Tile(16, colours[i], i),
+                                  g_prog + QStringLiteral("icons/default/") + QLatin1String(names[i]) +
+                                      QStringLiteral(".bmp"),
+                                  "BMP"))
             return false;
     QImage picture(160, 120, QImage::Format_RGB32);
     QPainter p(&picture);
@@ -105,7 +113,7 @@ bool WriteProgramPictures()
     p.setPen(Qt::NoPen);
     p.drawEllipse(QRectF(-40, 80, 240, 100));
     p.end();
-    return picture.save(g_prog + QStringLiteral("data/simple.jpg"), "JPG");
+    return draw::SaveImageWhole(picture, g_prog + QStringLiteral("data/simple.jpg"), "JPG");
 }
 
 int32_t FormID(int f)
@@ -159,8 +167,13 @@ void AddTableStyle(int32_t formID, const QString& name, int32_t firstField)
 void StoreIcon(const QString& name, QColor colour, int mark)
 {
     const QString file = g_scratch + QStringLiteral("/icon.bmp");
-    Tile(16, colour, mark).save(file, "BMP");
-    StorePictureFile(file, name);
+    const int32_t before = Model().DatabaseNow.IconCount;
+    if (!draw::SaveImageWhole(Tile(16, colour, mark), file, "BMP"))
+        g_writeFailed = true;
+    else
+        StorePictureFile(file, name);
+    if (Model().DatabaseNow.IconCount != before + 1)
+        g_writeFailed = true;
 }
 
 std::vector<FieldValues> People(int32_t nameField, int32_t phoneField, int count, int first)
@@ -232,7 +245,7 @@ void SetFolderStyle(int32_t folderID, int32_t styleID)
     RootData folder;
     LoadRootData(folderID, folder);
     folder.TableStyleID = styleID;
-    SaveRootEl(folderID, folder, true);
+    SaveFolder(folderID, folder);
 }
 
 // A table style of the form listing the fields; its ID.
@@ -259,7 +272,7 @@ void NameTopFolder(const QString& name)
     RootData top;
     LoadRootData(kSingleRootID, top);
     top.Name = name;
-    SaveRootEl(kSingleRootID, top, true);
+    SaveFolder(kSingleRootID, top);
 }
 
 // The style's area in the role.
@@ -467,7 +480,7 @@ void AddNewRecordButton(int32_t folder, int32_t f, const QString& caption, int32
     LoadRootData(folder, root);
     SetPar(root.Params, QStringLiteral("root_toolbar_show"), QStringLiteral("1"));
     SetPar(root.Params, QStringLiteral("root_toolbar"), ToolbarToText(bar));
-    SaveRootEl(folder, root, true);
+    SaveFolder(folder, root);
 }
 
 // A folder whose content is given by its keys instead of records of its own.
@@ -478,7 +491,7 @@ int32_t AddContentFolder(const QString& name, int type, const QString& keys)
     LoadRootData(id, root);
     SetPar(root.Params, QStringLiteral("root_content_type"), QString::number(type));
     MergePars(keys, root.Params);
-    SaveRootEl(id, root, true);
+    SaveFolder(id, root);
     return id;
 }
 
@@ -670,8 +683,8 @@ bool WriteTemplatePreview(int32_t styleID, bool table)
     p.end();
     const QString folder = g_prog + QStringLiteral("icons/rstemplates/");
     QDir().mkpath(folder);
-    return image.save(folder + QStringLiteral("rs") + QString::number(styleID) + QStringLiteral(".png"),
-                      "PNG");
+    return draw::SaveImageWhole(
+        image, folder + QStringLiteral("rs") + QString::number(styleID) + QStringLiteral(".png"), "PNG");
 }
 
 // The report templates the report-style wizard offers: a table and a forms layout, each
@@ -709,7 +722,7 @@ void AddReportTemplates()
     const ReportTablesState& rt = ReportTables();
     if (!WriteTemplatePreview(rt.Styles[static_cast<size_t>(table)].ID, true) ||
         !WriteTemplatePreview(rt.Styles[static_cast<size_t>(cards)].ID, false))
-        g_previewsFailed = true;
+        g_writeFailed = true;
 }
 
 void FillTemplates()
@@ -774,9 +787,9 @@ bool MakeOlderVersion(const QString& path, int32_t version)
     if (!Make(path, FillExample))
         return false;
     DllOpenFile(path);
-    ffWriteHeadBytes(kHeadSignature1, kHeadSignature2, kFileTypeNew, version);
+    const bool written = ffWriteHeadBytes(kHeadSignature1, kHeadSignature2, kFileTypeNew, version);
     ffClose();
-    return true;
+    return written;
 }
 
 }  // namespace
@@ -849,7 +862,7 @@ int main(int argc, char** argv)
     // One left from an earlier build is not what this build makes.
     QFile::remove(engine + QStringLiteral("ex.krx"));
     for (const Output& o : outputs) {
-        if (!o.make() || failed || g_previewsFailed) {
+        if (!o.make() || failed || g_writeFailed) {
             std::fprintf(stderr, "cannot make %s\n", o.path.toUtf8().constData());
             return 1;
         }

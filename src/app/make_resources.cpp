@@ -11,9 +11,12 @@
 //   zym_make_resources basics   <index.html> <basics.pdf>   the printable basics
 // A source holds one "key = value" a line; lines starting with "#" and blank lines are skipped.
 #include "common/param_string.h"
+#include "platform/draw/picture.h"
+#include "platform/vb/vb_fs.h"
 #include "startup/product_definition.h"
 #include "startup/text_services.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QPageSize>
@@ -353,14 +356,13 @@ QByteArray EncodeGif(const QImage& source)
     return out;
 }
 
+// Whole or not at all: a file cut short by a full disk would be taken by the build as made.
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(bytes) == bytes.size();
+    return vb::WriteFileWhole(bytes, path);
 }
+
 // The start page's banner (760 x 60 pixels: a fade with the icon at the left) and its
 // selection marker (a small wedge pointing at the panel).
 QImage MakeWelcomePicture(bool banner)
@@ -396,11 +398,16 @@ bool MakeBasicsPdf(const QString& html, const QString& output)
         return false;
     QTextDocument doc;
     doc.setHtml(QString::fromUtf8(in.readAll()));
-    QPdfWriter pdf(output);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setTitle(QStringLiteral("The basics"));
-    doc.print(&pdf);
-    return QFileInfo(output).size() > 0;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setTitle(QStringLiteral("The basics"));
+        doc.print(&pdf);
+    }
+    return !bytes.isEmpty() && WriteFile(output, bytes);
 }
 
 }  // namespace
@@ -423,11 +430,12 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         QDir().mkpath(QFileInfo(output).absolutePath());
-        const bool made = kind == QLatin1String("basics")
-                              ? MakeBasicsPdf(source, output)
-                              : (source == QLatin1String("top") || source == QLatin1String("sel")) &&
-                                    MakeWelcomePicture(source == QLatin1String("top"))
-                                        .save(output, source == QLatin1String("top") ? "JPG" : "PNG");
+        const bool made =
+            kind == QLatin1String("basics")
+                ? MakeBasicsPdf(source, output)
+                : (source == QLatin1String("top") || source == QLatin1String("sel")) &&
+                      draw::SaveImageWhole(MakeWelcomePicture(source == QLatin1String("top")), output,
+                                           source == QLatin1String("top") ? "JPG" : "PNG");
         if (!made) {
             std::fprintf(stderr, "cannot write %s\n", argv[3]);
             return 1;
@@ -471,9 +479,10 @@ int main(int argc, char** argv)
     if (kind == QLatin1String("icon") || kind == QLatin1String("wizard") || kind == QLatin1String("logo")) {
         QDir().mkpath(QFileInfo(output).absolutePath());
         const int size = source.toInt();
-        const bool saved = kind == QLatin1String("icon")     ? MakeIcon(size).save(output, "PNG")
-                           : kind == QLatin1String("wizard") ? MakeWizardPicture(size).save(output, "BMP")
-                                                             : MakeLogo(size).save(output, "BMP");
+        const bool saved = kind == QLatin1String("icon") ? draw::SaveImageWhole(MakeIcon(size), output, "PNG")
+                           : kind == QLatin1String("wizard")
+                               ? draw::SaveImageWhole(MakeWizardPicture(size), output, "BMP")
+                               : draw::SaveImageWhole(MakeLogo(size), output, "BMP");
         if (size < 8 || !saved) {
             std::fprintf(stderr, "cannot write %s\n", argv[3]);
             return 1;
