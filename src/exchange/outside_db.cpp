@@ -1222,6 +1222,7 @@ public:
         if (!layout_.endsWithBreak)
             text.prepend(layout_.lineEnd);
         const QByteArray bytes = layout_.utf8 ? text.toUtf8() : vb::ToAnsi(text);
+        const bool lost = !layout_.utf8 && vb::FromAnsi(bytes) != text;
         // Unbuffered, so that a failed write shows here and nothing is written after the cut.
         QFile file(path_);
         if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
@@ -1235,6 +1236,11 @@ public:
             return Fail(kOutsideReadOnly, OnFile(name_, 11, why));
         }
         layout_.endsWithBreak = true;
+        // A file in the ANSI code page cannot hold every character: the loss is said once.
+        if (lost && !warnedLoss_) {
+            warnedLoss_ = true;
+            ReportEvent(ReplaceStar(GetText(7600, 0), name_), QStringLiteral("warning"));
+        }
         return true;
     }
 
@@ -1252,6 +1258,7 @@ private:
     int64_t known_ = 0;
     bool eof_ = true;
     bool adding_ = false;
+    bool warnedLoss_ = false;
     std::vector<OutsideCell> pending_;
 };
 

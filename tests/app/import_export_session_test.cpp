@@ -149,6 +149,21 @@ protected:
             uitest::Capture(f, look);
     }
 
+    // The first records of the folder take the texts into their first field.
+    void PutFirstTexts(const QStringList& texts)
+    {
+        RootData root;
+        LoadRootEl(folderID, root, 0, true);
+        ASSERT_GE(root.RecordCount, texts.size());
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            RecordData r;
+            neLoadZqRec(root.RecordIDs[static_cast<size_t>(i)], r, true, true);
+            PutFieldData(r, fields[0].first, texts[i], -2);
+            r.Changed = true;
+            ASSERT_TRUE(SaveRecEl(r, -1));
+        }
+    }
+
     // The first cell of every row of the outside table, as an import reads them.
     static std::vector<QString> FirstCells(const QString& file, const QString& name)
     {
@@ -378,6 +393,26 @@ TEST_F(ImportExportSession, AFolderGoesIntoACsvFileThatTheTestReads)
         EXPECT_TRUE(lines.contains(names[i] + QStringLiteral(",,"))) << names[i].toStdString();
 }
 
+TEST_F(ImportExportSession, ANameACsvFileInTheAnsiCodePageCannotHoldIsSaidAfterTheExport)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ReadDemo();
+    // The file was saved by a program that writes the ANSI code page.
+    const QString csv = dir.filePath(QStringLiteral("ansi.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("name\nM\xFCller\n");
+    }
+    // A Greek name, which that code page has no letters for.
+    PutFirstTexts({QStringLiteral("\u0395\u03bb\u03ad\u03bd\u03b7")});
+    const std::vector<QString> names = FieldTexts(folderID, fields[0].first);
+    ExportInto(csv, static_cast<int32_t>(names.size()));
+    EXPECT_EQ(FirstCells(csv, QStringLiteral("ansi")).size(), names.size() + 1);
+    EXPECT_EQ(Troubles(), QStringLiteral("warning: ") + ReplaceStar(GetText(7600, 0), csv));
+}
+
 TEST_F(ImportExportSession, AWorkbookSheetBecomesRecordsThatAreInTheFileAfterARestart)
 {
 #ifndef ZYM_TEST_HAS_XLSXWRITER
@@ -462,20 +497,7 @@ TEST_F(ImportExportSession, TextsOfSeveralLinesGoIntoAWorkbookAndReadBackAsTheyW
     ReadDemo();
     // The first record holds a text of two lines, as a text box keeps it, the second one that
     // looks like a workbook's own escape.
-    {
-        RootData root;
-        LoadRootEl(folderID, root, 0, true);
-        ASSERT_GE(root.RecordCount, 2);
-        const QString texts[] = {QStringLiteral("Line one & <two>\r\nline two"),
-                                 QStringLiteral("Code _x0041_")};
-        for (int i = 0; i < 2; ++i) {
-            RecordData r;
-            neLoadZqRec(root.RecordIDs[static_cast<size_t>(i)], r, true, true);
-            PutFieldData(r, fields[0].first, texts[i], -2);
-            r.Changed = true;
-            ASSERT_TRUE(SaveRecEl(r, -1));
-        }
-    }
+    PutFirstTexts({QStringLiteral("Line one & <two>\r\nline two"), QStringLiteral("Code _x0041_")});
     std::vector<QString> names = FieldTexts(folderID, fields[0].first);
     ExportInto(file, static_cast<int32_t>(names.size()));
     std::vector<QString> read = FirstCells(file, QStringLiteral("guests"));

@@ -4,6 +4,7 @@
 
 #include "engine/database/serializer.h"
 #include "platform/vb/vb_codepage.h"
+#include "startup/event_report.h"
 #include "exchange/outside_table_text.h"
 #include "support/english_texts.h"
 
@@ -329,6 +330,29 @@ TEST_F(OutsideDb, CsvRowsAreAppendedOnlyAndReadBack)
     auto memory = OpenCsvBuffer("a\n1\n", QStringLiteral("mem"), QChar(), &error);
     auto mt = memory->OpenTable(QStringLiteral("mem"));
     EXPECT_FALSE(mt->AddNew());
+}
+
+TEST_F(OutsideDb, CharactersAFileInTheAnsiCodePageCannotHoldAreSaidOnce)
+{
+    QStringList events;
+    EventHooks().AddLine = [&events](const QString& text, const QString& kind) {
+        events << kind.toLower() + QStringLiteral(": ") + text;
+    };
+    const QString path = Write(QStringLiteral("names.csv"), "n\nM\xFCller\n");
+    {
+        auto db = Open(path);
+        auto t = db->OpenTable(QStringLiteral("names"));
+        for (const QString& name :
+             {QStringLiteral("G\u00f6del"), QStringLiteral("\u0395\u03bb\u03ad\u03bd\u03b7"),
+              QStringLiteral("\u65e5\u672c")})
+            ASSERT_TRUE(t->AddNew() && t->SetCell(0, name) && t->Update())
+                << t->LastError().Description.toStdString();
+        EXPECT_EQ(AllRows(*t).size(), 4) << "every row is written whole";
+    }
+    ResetEventReport();
+    ASSERT_EQ(events.size(), 1) << events.join(u'\n').toStdString();
+    EXPECT_TRUE(events[0].startsWith(QLatin1String("warning: "))) << events[0].toStdString();
+    EXPECT_TRUE(events[0].contains(QLatin1String("names.csv"))) << events[0].toStdString();
 }
 
 TEST_F(OutsideDb, AFailedAppendCutsTheFileBackToItsRows)
