@@ -537,10 +537,13 @@ ImExResult RunExport(OutsideDatabase& db, OutsideTable& table, const ImExSetup& 
                 return fail(freshDb ? freshDb->LastError() : e);
             out = freshTable.get();
         } else if (!db.Execute(QStringLiteral("DELETE FROM ") + db.QuoteIdentifier(setup.Table))) {
-            // Row by row only when the one statement failed.
-            if (out->MoveFirst())
-                while (!out->Eof() && out->Delete() && out->MoveNext()) {
-                }
+            // Row by row only when the one statement failed. A table that keeps its rows (a
+            // workbook) does not stop the run, but the user is told that it was not emptied.
+            bool cleared = out->MoveFirst();
+            while (cleared && !out->Eof())
+                cleared = out->Delete() && out->MoveNext();
+            if (!cleared)
+                result.Error = out->LastError().Number ? out->LastError() : db.LastError();
         }
     }
     if (setup.UseScript) {

@@ -181,7 +181,7 @@ protected:
     // column tied to the first field, the dialog's picture taken as look, run; during looks at
     // the file while the dialog is open.
     void ExportInto(const QString& file, int32_t expected, const QString& look = QString(),
-                    const std::function<void()>& during = {})
+                    const std::function<void()>& during = {}, bool clear = false)
     {
         ASSERT_TRUE(ClickFolder(folderName));
         uitest::Focus(MainWindow().MainGrid);
@@ -201,6 +201,8 @@ protected:
             const QPointF at = uitest::NodePoint(f.ImList, QStringLiteral("ffff0"));
             uitest::DblClickAt(f.ImList, at.x(), at.y());
             uitest::Pump();
+            if (clear)
+                uitest::Click(f.ClearCheck);
             if (!look.isEmpty())
                 uitest::Capture(f, look);
             messages.clear();
@@ -479,6 +481,34 @@ TEST_F(ImportExportSession, AFolderExportedIntoAWorkbookIsInTheFileWhileTheDialo
         rowsInFile = static_cast<int>(FirstCells(file, QStringLiteral("guests")).size());
     });
     EXPECT_EQ(rowsInFile, static_cast<int>(names.size()));
+#endif
+}
+
+TEST_F(ImportExportSession, AWorkbookThatKeepsItsRowsWhenToldToClearSaysSo)
+{
+#ifndef ZYM_TEST_HAS_XLSXWRITER
+    GTEST_SKIP() << "libxlsxwriter is not installed";
+#else
+    const QString file = dir.filePath(QStringLiteral("kept.xlsx"));
+    lxw_workbook* book = workbook_new(file.toUtf8().constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "guests");
+    worksheet_write_string(sheet, 0, 0, "name", nullptr);
+    worksheet_write_string(sheet, 1, 0, "From last year", nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ReadDemo();
+    const std::vector<QString> names = FieldTexts(folderID, fields[0].first);
+    ExportInto(file, static_cast<int32_t>(names.size()), QStringLiteral("im_form_export_clear"), {}, true);
+    // A workbook's rows cannot be deleted: the rows go out after the old one, and the user
+    // learns that the table was not emptied.
+    EXPECT_EQ(FirstCells(file, QStringLiteral("guests")).size(), names.size() + 1);
+    // After the question whether to write the workbook anew: the error, then the end.
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_TRUE(messages[1].Text.startsWith(GetText(351, 0))) << messages[1].Text.toStdString();
+    EXPECT_TRUE(messages[1].Text.contains(QString::number(kOutsideReadOnly)))
+        << messages[1].Text.toStdString();
+    EXPECT_EQ(messages[2].Text, GetText(342, 1));
 #endif
 }
 

@@ -24,6 +24,7 @@
 #include <QFile>
 
 #include <sqlite3.h>
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -441,6 +442,30 @@ TEST_F(ImExTest, ACsvExportAppendsAndClearKeepsTheLineOfNames)
     EXPECT_EQ(r.Count, 1);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("name,age\n\"Ann, the first\",41\n"));
+}
+
+TEST_F(ImExTest, AClearThatTheTableRefusesIsToldAtTheEndAndTheRowsStillGoOut)
+{
+    AddPerson(kSingleRootID, QStringLiteral("Ann"));
+    // A workbook takes new rows only: its old rows cannot be deleted.
+    const QString file = Path(QStringLiteral("out.xlsx"));
+    lxw_workbook* wb = workbook_new(QFile::encodeName(file).constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(wb, "people");
+    worksheet_write_string(sheet, 0, 0, "name", nullptr);
+    worksheet_write_string(sheet, 1, 0, "old", nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    const ImExResult r = Export(file, QString::number(kSingleRootID), {1}, true);
+    EXPECT_FALSE(r.Stopped);
+    EXPECT_EQ(r.Count, 1);
+    EXPECT_EQ(r.Error.Number, kOutsideReadOnly) << r.Error.Description.toStdString();
+    OutsideError e;
+    auto db = OpenOutsideDatabase(file, &e);
+    auto t = db ? db->OpenTable(QStringLiteral("people")) : nullptr;
+    ASSERT_TRUE(t);
+    QStringList names;
+    for (bool at = t->MoveFirst(); at && !t->Eof(); at = t->MoveNext())
+        names << t->Cell(0).value_or(QString());
+    EXPECT_EQ(names, (QStringList{"old", "Ann"}));
 }
 
 TEST_F(ImExTest, AnExportWhoseCommitFailsLeavesTheSqliteFileAsItWasAndCountsNothing)
