@@ -97,6 +97,53 @@ TEST_F(SavedQueriesSession, DeleteFromTheResultsTakesTheRecordChosenThere)
     }
 }
 
+// Results grouped by a field: after Record > Delete the records left keep their cells and
+// their groups, and the record the pane shows next keeps its row.
+TEST_F(SavedQueriesSession, GroupedResultsKeepTheirRowsAfterADelete)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
+    MakeContactsResultList(QStringLiteral("Contacts found"));
+    ui::Menu* entry = ReportsMenuItem(QStringLiteral("Contacts found"));
+    ASSERT_TRUE(entry);
+    uitest::Click(*entry);
+    ui::Grid& results = w.MReportList;
+    ASSERT_TRUE(WaitFor([&] { return results.Visible() && results.RowCount() > 0; }));
+    const int names = results.ColumnNumber(QString::number(Model().Forms[0].Elements[0].ID));
+    ASSERT_GT(names, 0);
+    // The records and group heads as the user reads them, in order.
+    const auto rows = [&] {
+        QStringList shown;
+        for (int p = results.HeaderRows(); p < results.PositionCount(); ++p) {
+            const ui::GridRowInfo row = results.RowAt(p);
+            if (row.kind == ui::sgGroupHeaderRow)
+                shown << QStringLiteral("# ") +
+                             results.GroupCaption(row.index).section(QLatin1Char(' '), 0, 1);
+            else if (row.kind == ui::sgRecordRow)
+                shown << uitest::CellText(results, p, names);
+        }
+        return shown;
+    };
+    const QStringList before = rows();
+    ASSERT_TRUE(before.contains(QStringLiteral("Bob Carter"))) << Shown(before);
+    ASSERT_TRUE(before.filter(QStringLiteral("# ")).size() >= 2) << Shown(before);  // grouped
+    ASSERT_TRUE(ClickRowWith(results, QStringLiteral("Bob Carter")));
+    w.mnuRecord.Trigger();
+    uitest::Click(w.mnuRecOp(0));
+    uitest::Pump();
+    QStringList expected = before;
+    expected.removeAll(QStringLiteral("Bob Carter"));
+    EXPECT_EQ(rows(), expected) << Shown(rows());
+    Look(QStringLiteral("grouped_results_delete"));
+    // The record the pane shows now has its row, with its cells.
+    const QString shown = GetRecordTitle(Model().RecordNow);
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_GE(RowWith(results, shown), 0) << shown.toStdString();
+    ExpectQuietSession();
+}
+
 // Record > Clone on a record chosen in a query's results clones that record.
 TEST_F(SavedQueriesSession, CloneFromTheResultsTakesTheRecordChosenThere)
 {

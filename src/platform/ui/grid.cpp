@@ -1289,12 +1289,16 @@ bool Grid::RemoveRow(int index)
     const int pos = PositionOfIndex(index);
     const int modelRow = ModelRowOfPosition(pos);
     const bool simple = m_groupDefs.empty();
+    // Under groups a position counts the group rows too; the record order holds rows only.
+    const auto at = simple ? m_records.begin() + (pos - m_headerRows)
+                           : std::find(m_records.begin(), m_records.end(), index);
+    if (at == m_records.end())
+        return false;
     if (simple && modelRow >= 0)
         m_model->BeginRemove(modelRow);
     else
         m_model->BeginReset();
-    const int order = pos - m_headerRows;
-    m_records.erase(m_records.begin() + order);
+    m_records.erase(at);
     ++m_deadRecords;
     auto p = m_props.find(index);
     if (p != m_props.end()) {

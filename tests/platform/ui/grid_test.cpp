@@ -422,6 +422,47 @@ TEST_F(GridTest, NestedGroupsAndGroupsWithoutFooters)
     EXPECT_EQ(g.View()->model()->rowCount(), 4);  // the second outer group stays open
 }
 
+// Removing a record row under groups takes that record out, whatever group rows stand
+// before it; the records left keep their cells and their groups.
+TEST_F(GridTest, RemovingARowUnderGroupsTakesThatRecord)
+{
+    struct Case {
+        int storeRow;                   // of the record removed
+        std::vector<QString> expected;  // "kind:text" of every row after it went
+    };
+    // Rows a1 a2 | b3 | c4 c5, grouped by the first column.
+    const Case cases[] = {
+        {1, {"1:x", "0:a1", "1:y", "0:b3", "1:z", "0:c4", "0:c5"}},
+        {2, {"1:x", "0:a1", "0:a2", "1:z", "0:c4", "0:c5"}},
+        {4, {"1:x", "0:a1", "0:a2", "1:y", "0:b3", "1:z", "0:c4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storeRow);
+        ui::Grid& g = form.G;
+        g.RemoveAllGroups();
+        g.RemoveAllRows();
+        g.RemoveAllColumns();
+        g.AddColumn("g");
+        g.AddColumn("name");
+        for (const char* r : {"x;a1", "x;a2", "y;b3", "z;c4", "z;c5"})
+            g.AddRow(r);
+        ui::GridGroupDef def;
+        def.columnKey = "g";
+        def.footer = false;
+        g.AddGroup(def);
+        ASSERT_TRUE(g.RemoveRow(c.storeRow + 1));
+        EXPECT_FALSE(g.RowExists(c.storeRow + 1));
+        std::vector<QString> rows;
+        for (int p = 1; p <= g.RowCount(); ++p) {
+            const ui::GridRowInfo row = g.RowAt(p);
+            rows.push_back(
+                QString::number(row.kind) + QLatin1Char(':') +
+                (row.kind == ui::sgRecordRow ? g.CellText(p, 2) : g.GroupCaption(row.index).mid(2)));
+        }
+        EXPECT_EQ(rows, c.expected);
+    }
+}
+
 TEST_F(GridTest, GroupingValuesAreOneGroupWhereTheirTextsAreEqual)
 {
     ui::Grid& g = form.G;
