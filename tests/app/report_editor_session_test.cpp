@@ -250,6 +250,44 @@ TEST_F(ReportEditorSession, QueriesEditedInTheReportEditorReachTheMenuAndTheFile
     EXPECT_TRUE(ReportsMenuItem(QStringLiteral("Rome people (copy)")));
 }
 
+// Cancel in the sort chooser of a query that has no sort order leaves it without one: the
+// button, the query and, after a restart, the file.
+TEST_F(ReportEditorSession, ACancelledSortChooserLeavesTheQueryUnsorted)
+{
+    const QString path = MakeTowns();
+    ASSERT_TRUE(Start(path));
+    const QueryDef* romans = QueryNamed(QStringLiteral("Romans"));
+    ASSERT_TRUE(romans);
+    ASSERT_TRUE(GetPar(romans->Params, QStringLiteral("sort")).isEmpty());
+    bool chooserSeen = false;
+    QString captionBefore, captionAfter;
+    uitest::Later(
+        [&] {
+            ReportForm* f = ShownEditor();
+            ASSERT_TRUE(f) << "the editor is shown";
+            uitest::ClickNode(f->RepList, QStringLiteral("repr1"));
+            captionBefore = f->SortButt.Caption();
+            WhenShown(QStringLiteral("SortForm"), [&](ui::Window& w) {
+                auto& sort = static_cast<SortForm&>(w);
+                chooserSeen = true;
+                uitest::Capture(sort, QStringLiteral("sort_chooser_cancel"));
+                uitest::Click(sort.CancelButt);
+            });
+            uitest::Click(f->SortButt);
+            captionAfter = f->SortButt.Caption();
+            uitest::Click(f->CancelButt);
+        },
+        50);
+    uitest::Click(MainWindow().mnuRepM(4));
+    ASSERT_TRUE(chooserSeen);
+    EXPECT_EQ(captionAfter, captionBefore);
+    EXPECT_EQ(GetPar(QueryNamed(QStringLiteral("Romans"))->Params, QStringLiteral("sort")).toStdString(), "");
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    romans = QueryNamed(QStringLiteral("Romans"));
+    ASSERT_TRUE(romans);
+    EXPECT_EQ(GetPar(romans->Params, QStringLiteral("sort")).toStdString(), "");
+}
+
 TEST_F(ReportEditorSession, ARichTextCellIsEditedInTheEditor)
 {
     const QString path = CreateDatabase();

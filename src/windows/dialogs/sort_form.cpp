@@ -152,7 +152,9 @@ QString ShowSortChooser(const QString& sortText, int32_t formID, bool hideSystem
     form->Load();
     form->Init(start, formID);
     form->Show(ui::vbModal);
-    const QString result = form->SortString;
+    // A cancel gives back what the caller had, not the form number the dialog started from.
+    const bool cancelled = form->CancelButt.Tag() == QLatin1String("1");
+    const QString result = cancelled ? sortText : form->SortString;
     DialogResults().DialogResult = form->CancelButt.Tag();
     form->Unload();
     return result;

@@ -36,7 +36,7 @@ private:
 };
 
 // The sort text chosen for the form's records (formID -1: the form the text names, or the
-// current form); the starting text after a cancel.
+// current form); the text it was given after a cancel.
 QString ShowSortChooser(const QString& sortText, int32_t formID, bool hideSystem);
 
 // The levels the four rows give, rows without a field skipped; levels beyond the fourth of
