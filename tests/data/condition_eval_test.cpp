@@ -146,6 +146,15 @@ TEST_F(ConditionEvalTest, ComparesByOperatorAndMode)
         {kDate, "2024-01-10", 1, "12024-1-5", true},
         {kDate, "2024-01-10", 2, "12024-1-5", false},
         {kDate, "2024-03-05", 3, "15.3.2024", true},
+        // The text operators read a date as stored, "YYYY-MM-DD", not as shown, and take the
+        // typed text as it stands.
+        {kDate, "2024-02-15", 4, "1Feb", false},
+        {kDate, "2024-02-15", -4, "1Feb", true},
+        {kDate, "2024-02-15", 4, "1-02-", true},
+        {kDate, "2024-02-15", 5, "12024-02", true},
+        {kDate, "2024-02-15", 5, "115.2.2024", false},
+        {kDate, "2024-02-15", 6, "1-15", true},
+        {kDate, "2024-02-15", -6, "1-15", false},
     };
     for (const Case& c : cases) {
         const RuleSet list = ListOf({Cond(c.field, c.op, QString::fromUtf8(c.value))});
