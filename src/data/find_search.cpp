@@ -3,10 +3,13 @@
 #include "common/hook_table.h"
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
+#include "common/param_string.h"
+#include "data/field_checks.h"
 #include "data/field_text.h"
 #include "data/record_operations.h"
 #include "engine/model/element_lookups.h"
 #include "engine/model/form_lookups.h"
+#include "engine/records/edit_locks.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
 #include "platform/vb/module_reset.h"
@@ -219,14 +222,27 @@ RecordSearchResult SearchRecord(FindState& state, RecordData& record, bool repla
 
 RecordSearchResult ReplaceInRecord(FindState& state, RecordData& record)
 {
+    const bool heldBefore = IsHeldForEdit(record.ID);
     RecordSearchResult result = SearchRecord(state, record, true);
     if (!result.Changed)
         return result;
+    std::vector<bool> markedBefore;
+    for (int32_t fieldID : result.ChangedFields)
+        markedBefore.push_back(HasUniqueViolation(record.ID, fieldID));
     for (int32_t fieldID : result.ChangedFields)
         Checks().FieldOnChange(record, fieldID);
     if (!Checks().CheckRecordBeforeSave(record)) {
         result.Refused = true;
         result.Changed = false;
+        // The replaced values are dropped: their duplicate marks would keep refusing the
+        // record as stored, and the hold taken for them would keep it locked.
+        for (size_t i = 0; i < result.ChangedFields.size(); ++i)
+            SetPar(FieldCheckModule().UniqueViolations, UniqueMarkKey(record.ID, result.ChangedFields[i]),
+                   markedBefore[i] ? QStringLiteral("1") : QString());
+        if (!heldBefore) {
+            record.Changed = false;
+            SaveRecord(record, false, true);
+        }
         return result;
     }
     SaveRecord(record, false, false);

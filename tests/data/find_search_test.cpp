@@ -1,6 +1,9 @@
 #include "engine/record_db_fixture.h"
 
+#include "common/param_string.h"
+#include "data/field_checks.h"
 #include "data/find_search.h"
+#include "engine/records/edit_locks.h"
 
 namespace {
 
@@ -152,8 +155,11 @@ protected:
             f.Elements.push_back(e);
         }
         f.ElementCount = static_cast<int16_t>(f.Elements.size());
-        ReplaceRecordChecks().FieldOnChange = [this](RecordData&, int32_t field) {
+        ReplaceRecordChecks().FieldOnChange = [this](RecordData& r, int32_t field) {
             changedFields.push_back(field);
+            // A value the checks will refuse is marked as a duplicate, as the unique check does.
+            if (!checkPasses)
+                SetPar(FieldCheckModule().UniqueViolations, UniqueMarkKey(r.ID, field), QStringLiteral("1"));
         };
         ReplaceRecordChecks().CheckRecordBeforeSave = [this](RecordData&) { return checkPasses; };
     }
@@ -224,6 +230,9 @@ TEST_F(FindRecordTest, ReplacementsByTypeAndChecks)
         EXPECT_EQ(result.Refused, !c.passes);
         const bool replaced = c.after != c.before || !c.passes;
         EXPECT_EQ(changedFields.size(), replaced && c.skipped == 0 && c.field != 4 ? 1u : 0u);
+        // Whether stored or dropped, the record is let go, and a dropped value leaves no mark.
+        EXPECT_FALSE(IsHeldForEdit(id));
+        EXPECT_FALSE(HasUniqueViolation(id, c.field));
         RecordData stored = Reloaded(id);
         EXPECT_EQ(zqGetData(stored, c.field), c.after);
     }

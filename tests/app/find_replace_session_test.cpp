@@ -1,0 +1,87 @@
+// A user replaces text through Edit > Find with the replace line: what the records hold
+// afterwards, in the pane and in the file, and what a refused replacement leaves behind.
+#include "user_session.h"
+
+#include "engine/records/record_fields.h"
+#include "engine/records/record_store.h"
+
+namespace {
+
+class FindReplaceSession : public UserSession {
+protected:
+    // The club of Ann of Ashby, Bob of Bury and Cy of Cray in "Members"; the name field asks
+    // for values unique in the folder, as the form designer's rules page would set it.
+    QString MakeTownClub()
+    {
+        const QString path = CreateDatabase(QStringLiteral("club.zym"));
+        town = AddTextField(QStringLiteral("Town"), 0);
+        FormDef& form = Model().Forms[0];
+        nameField = form.Elements[0].ID;
+        name = form.Elements[0].Name;
+        SetPar(form.Elements[0].Params, QStringLiteral("sys_unique"), QStringLiteral("1"));
+        const auto person = [&](const char* n, const char* t) {
+            return std::vector<std::pair<int32_t, QString>>{{nameField, QString::fromLatin1(n)},
+                                                            {town, QString::fromLatin1(t)}};
+        };
+        ids = AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
+                         {person("Ann", "Ashby"), person("Bob", "Bury"), person("Cy", "Cray")});
+        CloseMadeDatabase();
+        return path;
+    }
+    // Edit > Find: the text is looked for and every record found replaced by the replacement,
+    // the question answered Yes.
+    void FindAndReplaceAll(const QString& what, const QString& by)
+    {
+        ASSERT_TRUE(FindWithDialog(what));
+        FindForm& find = FindDialog();
+        if (find.ReplaceCheck.Value() != ui::vbChecked)
+            uitest::Click(find.ReplaceCheck);
+        ASSERT_TRUE(find.ReplaceText.Visible());
+        uitest::Focus(find.ReplaceText);
+        uitest::Type(find.ReplaceText, by);
+        answers = {kMsgYes};
+        uitest::PopupAnswers menu({{QStringLiteral("ReplaceItem"), 0}});
+        uitest::Click(find.ReplaceButt);
+        uitest::Pump();
+        uitest::Capture(find, QStringLiteral("find_replace"));
+        uitest::Click(find.CancelButt);
+        uitest::Pump();
+    }
+    static QString Stored(int32_t id, int32_t field)
+    {
+        RecordData r;
+        neLoadZqRec(id, r, true, false);
+        return zqGetData(r, field);
+    }
+
+    int32_t nameField = 0, town = 0;
+    QString name;
+    std::vector<int32_t> ids;
+};
+
+// A replacement the name's rule refuses (it would make Bob a second Ann) leaves Bob as he
+// was, and leaves nothing behind: the user edits his town afterwards and keeps it.
+TEST_F(FindReplaceSession, ARefusedReplacementLeavesTheRecordFreeToEdit)
+{
+    const QString path = MakeTownClub();
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(WaitFor([] { return Listed(QStringLiteral("Bob")); }));
+    FindAndReplaceAll(QStringLiteral("Bob"), QStringLiteral("Ann"));
+    EXPECT_FALSE(messages.empty()) << "the user is told of the refusal";
+    EXPECT_EQ(Stored(ids[1], nameField), QStringLiteral("Bob"));
+    messages.clear();
+
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    ASSERT_TRUE(TypeOver(QStringLiteral("Town"), QStringLiteral("Bristol")));
+    ASSERT_TRUE(ClickRowWith(MainWindow().MainGrid, QStringLiteral("Cy")));
+    ASSERT_TRUE(WaitFor([&] { return FieldText(name) == QStringLiteral("Cy"); }))
+        << (messages.empty() ? std::string() : messages[0].Text.toStdString());
+    Look(QStringLiteral("find_replace_refused"));
+    ExpectQuietSession();
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    EXPECT_EQ(Stored(ids[1], nameField), QStringLiteral("Bob"));
+    EXPECT_EQ(Stored(ids[1], town), QStringLiteral("Bristol"));
+}
+
+}  // namespace
