@@ -10,6 +10,7 @@
 #include "engine/model/element_lookups.h"
 #include "engine/model/form_lookups.h"
 #include "engine/records/edit_locks.h"
+#include "engine/records/record_cache.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
 #include "platform/vb/module_reset.h"
@@ -246,5 +247,11 @@ RecordSearchResult ReplaceInRecord(FindState& state, RecordData& record)
         return result;
     }
     SaveRecord(record, false, false);
+    // The pane and the record windows show the record cache's copy, which was read before the
+    // replacement: it takes what was stored, or it would show the old text and write it back.
+    if (!record.Changed && FindCachedRecord(record.ID) >= 0) {
+        RecordData stored = record;
+        RefreshCachedRecord(stored);
+    }
     return result;
 }

@@ -84,4 +84,48 @@ TEST_F(FindReplaceSession, ARefusedReplacementLeavesTheRecordFreeToEdit)
     EXPECT_EQ(Stored(ids[1], town), QStringLiteral("Bristol"));
 }
 
+// A replacement in the record the pane shows, with the town changed there before or after
+// it: the record keeps both, on view and in the file.
+TEST_F(FindReplaceSession, AReplacementInTheShownRecordKeepsWhatThePaneChanged)
+{
+    struct Case {
+        const char* name;
+        const char* townBefore;  // typed into the pane before the replacement, or null
+        const char* townAfter;   // typed after it, or null
+        const char* town;        // the town in the end
+    };
+    const Case cases[] = {
+        {"pane unchanged", nullptr, nullptr, "Bury"},
+        {"town changed before", "Bath", nullptr, "Bath"},
+        {"town changed after", nullptr, "Bath", "Bath"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = MakeTownClub();
+        ASSERT_TRUE(Start(path));
+        ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+        ASSERT_TRUE(WaitFor([] { return Listed(QStringLiteral("Bob")); }));
+        ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+        if (c.townBefore)
+            ASSERT_TRUE(TypeOver(QStringLiteral("Town"), QLatin1String(c.townBefore)));
+        FindAndReplaceAll(QStringLiteral("Bob"), QStringLiteral("Rob"));
+        ASSERT_EQ(messages.size(), 1u) << "only the question was asked";
+        messages.clear();
+        EXPECT_EQ(FieldText(name), QStringLiteral("Rob"));
+        Look(QStringLiteral("find_replace_shown"));
+        if (c.townAfter)
+            ASSERT_TRUE(TypeOver(QStringLiteral("Town"), QLatin1String(c.townAfter)));
+        EXPECT_EQ(FieldText(QStringLiteral("Town")), QLatin1String(c.town));
+        ASSERT_TRUE(ClickRowWith(MainWindow().MainGrid, QStringLiteral("Cy")));
+        ASSERT_TRUE(WaitFor([&] { return FieldText(name) == QStringLiteral("Cy"); }));
+        ExpectQuietSession();
+        ASSERT_TRUE(QuitAndStartAgain(path));
+        EXPECT_EQ(Stored(ids[1], nameField), QStringLiteral("Rob"));
+        EXPECT_EQ(Stored(ids[1], town), QLatin1String(c.town));
+        ResetAll();
+        messages.clear();
+        events.clear();
+    }
+}
+
 }  // namespace
