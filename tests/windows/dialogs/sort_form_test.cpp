@@ -87,7 +87,8 @@ TEST_F(SortFormTest, EmptyTextOffersTheCurrentFormsTitleField)
         rows = Rows(f);
         uitest::Click(f.CancelButt);
     });
-    EXPECT_EQ(ShowSortChooser(QString(), -1, false), QStringLiteral("12"));  // cancelled: the start
+    // Cancelled: the text it was given, not the form's number it started from.
+    EXPECT_EQ(ShowSortChooser(QString(), -1, false), QString());
     EXPECT_EQ(rows, QStringLiteral("7 0 0 0"));
     EXPECT_EQ(DialogResults().DialogResult, QStringLiteral("1"));
 }
