@@ -4,6 +4,7 @@
 
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
+#include "windows/render/sheet_tabs.h"
 
 namespace {
 
@@ -11,11 +12,19 @@ class FindReplaceSession : public UserSession {
 protected:
     // The club of Ann of Ashby, Bob of Bury and Cy of Cray in "Members"; the name field asks
     // for values unique in the folder, as the form designer's rules page would set it.
-    QString MakeTownClub()
+    // With romeSheet the form has a second sheet "Rome" that its rule shows only for the
+    // records whose town is Rome.
+    QString MakeTownClub(bool romeSheet = false)
     {
         const QString path = CreateDatabase(QStringLiteral("club.zym"));
         town = AddTextField(QStringLiteral("Town"), 0);
         FormDef& form = Model().Forms[0];
+        if (romeSheet) {
+            form.Sheets = {SheetDef{901, QStringLiteral("Main"), QString()},
+                           SheetDef{902, QStringLiteral("Rome"), QString()}};
+            form.SheetCount = 2;
+            ShowSheetOnlyWhen(form, 1, town, QStringLiteral("Rome"));
+        }
         nameField = form.Elements[0].ID;
         name = form.Elements[0].Name;
         SetPar(form.Elements[0].Params, QStringLiteral("sys_unique"), QStringLiteral("1"));
@@ -126,6 +135,34 @@ TEST_F(FindReplaceSession, AReplacementInTheShownRecordKeepsWhatThePaneChanged)
         messages.clear();
         events.clear();
     }
+}
+
+// A replacement in another record than the one the pane shows leaves the pane's sheet bar
+// to the shown record: Bob moving to Rome shows no Rome sheet for Ann.
+TEST_F(FindReplaceSession, AReplacementElsewhereLeavesThePanesSheetsAlone)
+{
+    const QString path = MakeTownClub(true);
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(WaitFor([] { return Listed(QStringLiteral("Ann")); }));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+    const auto romeShown = [] {
+        const SheetTabLayout& tabs = SheetTabsOf(0);
+        return tabs.Visible.size() == 2 && tabs.Visible[1];
+    };
+    ASSERT_EQ(SheetTabsOf(0).Visible.size(), 2u);
+    ASSERT_FALSE(romeShown());
+    FindAndReplaceAll(QStringLiteral("Bury"), QStringLiteral("Rome"));
+    messages.clear();
+    EXPECT_EQ(FieldText(name), QStringLiteral("Ann"));
+    EXPECT_FALSE(romeShown());
+    Look(QStringLiteral("find_replace_sheets"));
+    // Bob, now of Rome, has the sheet.
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    EXPECT_TRUE(romeShown());
+    ExpectQuietSession();
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    EXPECT_EQ(Stored(ids[1], town), QStringLiteral("Rome"));
 }
 
 }  // namespace

@@ -272,17 +272,7 @@ TEST_F(MainWindowViews, TheSheetBarFollowsTheFieldASheetsRuleReads)
         form.Sheets = {SheetDef{901, QStringLiteral("Main"), QString()},
                        SheetDef{902, QStringLiteral("VIP"), QString()}};
         form.SheetCount = 2;
-        RuleCondition vip;
-        vip.FieldID = form.Elements[0].ID;
-        vip.Operator = 3;
-        vip.Value = QStringLiteral("0VIP");
-        RuleSet rules;
-        rules.FormID = form.ID;
-        rules.Conditions.resize(3);
-        rules.Conditions[1] = vip;
-        rules.Count = 2;
-        SetPar(form.Params, QStringLiteral("sheet_rule_use1"), QStringLiteral("1"));
-        SetPar(form.Params, QStringLiteral("sheet_rule1"), ConditionsToString(rules));
+        ShowSheetOnlyWhen(form, 1, form.Elements[0].ID, QStringLiteral("VIP"));
     });
     ASSERT_TRUE(Start(path) && ClickFolder(QStringLiteral("Members")) &&
                 ShowRecordOf(QStringLiteral("Ann"), name));

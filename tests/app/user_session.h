@@ -10,6 +10,7 @@
 #include "engine/database/database_defaults.h"
 #include "engine/model/element_kinds.h"
 #include "engine/model/model_types.h"
+#include "engine/model/rule_sets.h"
 #include "grids/table_style_apply.h"
 #include "windows/dialogs/find_form.h"
 #include "windows/render/element_controls.h"
@@ -41,6 +42,23 @@ protected:
         SetPar(el.Params, QStringLiteral("ttype"), QString::number(type));
         ++form.ElementCount;
         return el.ID;
+    }
+
+    // The form's sheet shown only for records whose field equals the text, as the form
+    // designer's rule for the sheet would set it.
+    static void ShowSheetOnlyWhen(FormDef& form, int sheet, int32_t field, const QString& text)
+    {
+        RuleCondition equal;
+        equal.FieldID = field;
+        equal.Operator = 3;
+        equal.Value = QLatin1Char('0') + text;
+        RuleSet rules;
+        rules.FormID = form.ID;
+        rules.Conditions.resize(3);
+        rules.Conditions[1] = equal;
+        rules.Count = 2;
+        SetPar(form.Params, QStringLiteral("sheet_rule_use") + QString::number(sheet), QStringLiteral("1"));
+        SetPar(form.Params, QStringLiteral("sheet_rule") + QString::number(sheet), ConditionsToString(rules));
     }
 
     // A club of two folders under the top folder: "Members" with Ann, Bob and Cy, "Former"

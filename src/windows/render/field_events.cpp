@@ -28,8 +28,11 @@ void FieldOnChange(FormHost& host, RecordData& record, int32_t fieldID, const QS
     const int32_t formIndex = GetFormIndex(record.FormID);
     if (formIndex < 0)
         return;
-    if (std::find(host.FieldsChangedHere.begin(), host.FieldsChangedHere.end(), fieldID) ==
-        host.FieldsChangedHere.end())
+    // A record the host does not show (a replacement or a script elsewhere) leaves the
+    // host's own state, which belongs to the record it shows, alone.
+    const bool shownHere = host.FormRecordID == record.ID;
+    if (shownHere && std::find(host.FieldsChangedHere.begin(), host.FieldsChangedHere.end(), fieldID) ==
+                         host.FieldsChangedHere.end())
         host.FieldsChangedHere.push_back(fieldID);
     FormDef& form = Model().Forms[formIndex];
     const ElementDef element = GetElementDef(fieldID, form);
@@ -39,10 +42,12 @@ void FieldOnChange(FormHost& host, RecordData& record, int32_t fieldID, const QS
         QString variables = context;
         SetPar(variables, QStringLiteral("old_value"), host.FormOldValues.Get(fieldID));
         RunAction(action, &record, HostWidget(host), variables);
-        KeepOldFieldValue(host, record, static_cast<int16_t>(formIndex), fieldID);
+        if (shownHere)
+            KeepOldFieldValue(host, record, static_cast<int16_t>(formIndex), fieldID);
     }
     // A sheet's rule may read the changed field: the sheet bar shows the sheets it allows now.
-    LayoutSheetTabs(host, record);
+    if (shownHere)
+        LayoutSheetTabs(host, record);
 }
 
 bool RunElementOnEvent(FormHost& host, RecordData& record, int32_t elementID, int32_t eventNumber,
