@@ -7,13 +7,18 @@
 #include "data/field_checks.h"
 #include "data/field_text.h"
 #include "data/record_operations.h"
+#include "engine/model/element_kinds.h"
 #include "engine/model/element_lookups.h"
 #include "engine/model/form_lookups.h"
 #include "engine/records/edit_locks.h"
 #include "engine/records/record_cache.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
+#include "platform/draw/rtf_document.h"
 #include "platform/vb/module_reset.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -69,6 +74,51 @@ bool IsValidValueOfType(int16_t type, const QString& typed, const QString& conve
     default:
         return false;
     }
+}
+
+// A rich-text value holds its shown text, character 8 and the rich text. The replacement is
+// made in the rich text too, so that its formatting stays; true when anything was replaced.
+// A rich part that cannot be read is kept as it is beside the replaced shown text.
+bool ReplaceInRichValue(const FindState& state, QString& value)
+{
+    const qsizetype mark = value.indexOf(QChar(8));
+    if (mark < 1)
+        return false;
+    const QStringView rich = QStringView(value).mid(mark + 1);
+    QTextDocument doc;
+    if (!draw::ReadRichPart(rich, doc)) {
+        QString text = value.left(mark);
+        int32_t start = 1;
+        bool replaced = false;
+        while (!MatchConditions(state, text, start, true).isEmpty())
+            replaced = true;
+        if (replaced)
+            value = text + value.mid(mark);
+        return replaced;
+    }
+    QString text = doc.toPlainText();
+    int32_t start = 1;
+    bool replaced = false;
+    for (;;) {
+        const qsizetype before = text.size();
+        if (MatchConditions(state, text, start, true).isEmpty())
+            break;
+        // The same cut in the document: it keeps the format of the text it replaces.
+        const qsizetype inserted = state.ReplacementText.size();
+        const qsizetype at = start - 1 - inserted;
+        const qsizetype removed = before - text.size() + inserted;
+        QTextCursor cursor(&doc);
+        cursor.setPosition(static_cast<int>(at));
+        cursor.setPosition(static_cast<int>(at + removed), QTextCursor::KeepAnchor);
+        cursor.insertText(state.ReplacementText);
+        replaced = true;
+    }
+    if (!replaced)
+        return false;
+    QString shown = doc.toPlainText();
+    shown.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    value = shown + QChar(8) + draw::WriteRTF(doc);
+    return true;
 }
 
 }  // namespace
@@ -187,6 +237,15 @@ RecordSearchResult SearchRecord(FindState& state, RecordData& record, bool repla
             continue;
         if (element.IsSystem || !FieldKeepsValue(element, true))
             continue;
+        if (replace && element.Kind == kElementRichText) {
+            QString value = zqGetData(record, element.ID);
+            if (ReplaceInRichValue(state, value)) {
+                SetFieldData(record, element.ID, value, true, false);
+                result.Changed = true;
+                result.ChangedFields.push_back(element.ID);
+            }
+            continue;
+        }
         QString text = GetFieldText(record, element.ID, false, false, QString());
         int32_t start = 1;
         bool replaced = false;

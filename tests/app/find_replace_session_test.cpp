@@ -37,25 +37,6 @@ protected:
         CloseMadeDatabase();
         return path;
     }
-    // Edit > Find: the text is looked for and every record found replaced by the replacement,
-    // the question answered Yes.
-    void FindAndReplaceAll(const QString& what, const QString& by)
-    {
-        ASSERT_TRUE(FindWithDialog(what));
-        FindForm& find = FindDialog();
-        if (find.ReplaceCheck.Value() != ui::vbChecked)
-            uitest::Click(find.ReplaceCheck);
-        ASSERT_TRUE(find.ReplaceText.Visible());
-        uitest::Focus(find.ReplaceText);
-        uitest::Type(find.ReplaceText, by);
-        answers = {kMsgYes};
-        uitest::PopupAnswers menu({{QStringLiteral("ReplaceItem"), 0}});
-        uitest::Click(find.ReplaceButt);
-        uitest::Pump();
-        uitest::Capture(find, QStringLiteral("find_replace"));
-        uitest::Click(find.CancelButt);
-        uitest::Pump();
-    }
     static QString Stored(int32_t id, int32_t field)
     {
         RecordData r;
@@ -76,7 +57,7 @@ TEST_F(FindReplaceSession, ARefusedReplacementLeavesTheRecordFreeToEdit)
     ASSERT_TRUE(Start(path));
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
     ASSERT_TRUE(WaitFor([] { return Listed(QStringLiteral("Bob")); }));
-    FindAndReplaceAll(QStringLiteral("Bob"), QStringLiteral("Ann"));
+    ASSERT_TRUE(ReplaceAllWithDialog(QStringLiteral("Bob"), QStringLiteral("Ann")));
     EXPECT_FALSE(messages.empty()) << "the user is told of the refusal";
     EXPECT_EQ(Stored(ids[1], nameField), QStringLiteral("Bob"));
     messages.clear();
@@ -117,7 +98,7 @@ TEST_F(FindReplaceSession, AReplacementInTheShownRecordKeepsWhatThePaneChanged)
         ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
         if (c.townBefore)
             ASSERT_TRUE(TypeOver(QStringLiteral("Town"), QLatin1String(c.townBefore)));
-        FindAndReplaceAll(QStringLiteral("Bob"), QStringLiteral("Rob"));
+        ASSERT_TRUE(ReplaceAllWithDialog(QStringLiteral("Bob"), QStringLiteral("Rob")));
         ASSERT_EQ(messages.size(), 1u) << "only the question was asked";
         messages.clear();
         EXPECT_EQ(FieldText(name), QStringLiteral("Rob"));
@@ -152,7 +133,7 @@ TEST_F(FindReplaceSession, AReplacementElsewhereLeavesThePanesSheetsAlone)
     };
     ASSERT_EQ(SheetTabsOf(0).Visible.size(), 2u);
     ASSERT_FALSE(romeShown());
-    FindAndReplaceAll(QStringLiteral("Bury"), QStringLiteral("Rome"));
+    ASSERT_TRUE(ReplaceAllWithDialog(QStringLiteral("Bury"), QStringLiteral("Rome")));
     messages.clear();
     EXPECT_EQ(FieldText(name), QStringLiteral("Ann"));
     EXPECT_FALSE(romeShown());

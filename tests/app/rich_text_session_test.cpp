@@ -112,26 +112,34 @@ protected:
         EXPECT_TRUE(shown);
         return made;
     }
+    // The club started on Ann's record, "Hello world" typed into her notes and "world"
+    // selected with the keyboard; the box, null when the pane shows none.
+    ui::RichTextBox* HelloWorldInAnnsNotes(QString& name, QString& path)
+    {
+        path = MakeClubWithNotes(name);
+        if (!Start(path) || !ClickFolder(QStringLiteral("Members")) ||
+            !ShowRecordOf(QStringLiteral("Ann"), name))
+            return nullptr;
+        ui::RichTextBox* box = Notes();
+        if (!box)
+            return nullptr;
+        uitest::Focus(*box);
+        uitest::Type(*box, QStringLiteral("Hello world"));
+        for (int i = 0; i < 5; ++i)
+            uitest::PressKey(*box, kKeyLeft, kShift);
+        uitest::Pump();
+        return box;
+    }
     int32_t notes = 0;
     int32_t members = 0;
 };
 
 TEST_F(RichTextSession, FormatsMadeWithTheToolbarAreKeptAsRtf)
 {
-    QString name;
-    const QString path = MakeClubWithNotes(name);
-    ASSERT_TRUE(Start(path));
-    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
-    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
-    ui::RichTextBox* box = Notes();
-    ASSERT_NE(box, nullptr);
-
-    uitest::Focus(*box);
-    uitest::Type(*box, QStringLiteral("Hello world"));
+    QString name, path;
     // "world" selected with the keyboard, then Ctrl+B.
-    for (int i = 0; i < 5; ++i)
-        uitest::PressKey(*box, kKeyLeft, kShift);
-    uitest::Pump();
+    ui::RichTextBox* box = HelloWorldInAnnsNotes(name, path);
+    ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->SelLength(), 5);
     EXPECT_EQ(RTFModule().RTFTarget.data(), box);
     EXPECT_TRUE(MainWindow().RTBox.Visible());
@@ -186,6 +194,46 @@ TEST_F(RichTextSession, FormatsMadeWithTheToolbarAreKeptAsRtf)
     ASSERT_TRUE(draw::ReadRTF(QStringView(rtf), back));
     EXPECT_EQ(draw::WriteRTF(back).toStdString(), box->TextRTF().toStdString());
     ExpectQuietSession();
+}
+
+// Edit > Find with the replace line over a rich-text field changes the words and keeps their
+// formatting: the bold word stays bold, in the pane and in the file.
+TEST_F(RichTextSession, AReplacementKeepsTheFormatting)
+{
+    QString name, path;
+    ui::RichTextBox* box = HelloWorldInAnnsNotes(name, path);
+    ASSERT_NE(box, nullptr);
+    uitest::PressKey(*box, 'B', kCtrl);
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    ASSERT_TRUE(ReplaceAllWithDialog(QStringLiteral("Hello"), QStringLiteral("Goodbye")));
+    ASSERT_EQ(messages.size(), 1u) << "only the question was asked";
+    messages.clear();
+
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+    box = Notes();
+    ASSERT_NE(box, nullptr);
+    Look(QStringLiteral("rich_text_replaced"));
+    EXPECT_EQ(box->Text().trimmed(), QStringLiteral("Goodbye world"));
+    box->SetSelStart(8);
+    box->SetSelLength(5);
+    EXPECT_EQ(box->SelFormat().Bold, true);
+    box->SetSelStart(0);
+    box->SetSelLength(7);
+    EXPECT_EQ(box->SelFormat().Bold, false);
+    ExpectQuietSession();
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+    const QString stored = zqGetData(Model().RecordNow, notes);
+    const qsizetype mark = stored.indexOf(QChar(8));
+    ASSERT_GT(mark, 0) << stored.toStdString();
+    EXPECT_EQ(stored.left(mark).trimmed(), QStringLiteral("Goodbye world"));
+    QTextDocument back;
+    ASSERT_TRUE(draw::ReadRTF(QStringView(stored).mid(mark + 1), back));
+    EXPECT_EQ(back.toPlainText().trimmed(), QStringLiteral("Goodbye world"));
+    QTextCursor word(&back);
+    word.setPosition(back.toPlainText().indexOf(QStringLiteral("world")) + 1);
+    EXPECT_EQ(word.charFormat().fontWeight(), QFont::Bold);
 }
 
 TEST_F(RichTextSession, TheCompactBoxOffersBoldItalicAndUnderlineOnItsFirstBar)

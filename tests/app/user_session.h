@@ -284,6 +284,30 @@ protected:
         return WaitFor([&] { return find.FindGrid.RowCount() > 0 && !find.Running(); });
     }
 
+    // Edit > Find with the replace line: the text is looked for, every record found gets the
+    // replacement (the question answered Yes) and the dialog is closed; false when nothing
+    // was found.
+    bool ReplaceAllWithDialog(const QString& what, const QString& by)
+    {
+        if (!FindWithDialog(what))
+            return false;
+        FindForm& find = FindDialog();
+        if (find.ReplaceCheck.Value() != ui::vbChecked)
+            uitest::Click(find.ReplaceCheck);
+        uitest::Focus(find.ReplaceText);
+        uitest::Type(find.ReplaceText, by);
+        answers = {kMsgYes};
+        {
+            uitest::PopupAnswers menu({{QStringLiteral("ReplaceItem"), 0}});
+            uitest::Click(find.ReplaceButt);
+            uitest::Pump();
+        }
+        uitest::Capture(find, QStringLiteral("find_replace"));
+        uitest::Click(find.CancelButt);
+        uitest::Pump();
+        return true;
+    }
+
     // The first folder of the tree that lists records is clicked, then its first record.
     static void ShowFirstRecord()
     {
