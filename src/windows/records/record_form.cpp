@@ -661,6 +661,14 @@ void RecordForm::CancelButt_Click()
     if (HoldsRecord() && !g_hooks.RunOnConfirm(m_record, Host, QStringLiteral("0")))
         return;
     if (m_mode == kNewRecord || m_mode == kFormInput) {
+        // The duplicate marks of what was typed go with the record; an input window's next
+        // record has the same number and would inherit them.
+        const int32_t formIndex = GetFormIndex(m_record.FormID);
+        if (formIndex >= 0) {
+            const FormDef& form = Model().Forms[formIndex];
+            for (int16_t e = 0; e < form.ElementCount && e < static_cast<int>(form.Elements.size()); ++e)
+                ForgetUniqueMark(m_record.ID, form.Elements[static_cast<size_t>(e)].ID);
+        }
         ReleaseRecord(true);
         g_state.RecordWindowCancelled = true;
         rfClose();
