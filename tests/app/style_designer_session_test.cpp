@@ -383,6 +383,81 @@ TEST_F(StyleDesignerSession, TheFirstStyleOfADatabaseShowsInTheDesignerOnce)
     EXPECT_EQ(StyleNames(), QStringList({"First"}));
 }
 
+// Lengths typed into the designer's prompts and boxes, in centimetres: a place far out on the
+// page and lengths of three decimals. After a restart each box shows what was typed and the
+// file holds it in twips.
+TEST_F(StyleDesignerSession, TypedPlacesAndMarginsShowAsTypedAfterARestart)
+{
+    const QString path = MakeFixture();
+    ASSERT_TRUE(Start(path));
+    Options().MeasureUnit = 0;
+    const auto selectHeader = [](AreaForm& f) {
+        ClickStyle(f, QStringLiteral("Grouped"));
+        ASSERT_EQ(f.CurAreaSlot, kRecordArea);
+        uitest::ClickAt(f.ViewPic, 300, 100 + 100 - f.ViewTop);
+        ASSERT_EQ(f.SelEl, 0);
+    };
+    bool set = false;
+    WhenShown(QStringLiteral("AreaForm"), [&](ui::Window& w) {
+        auto& f = static_cast<AreaForm&>(w);
+        ElementPanel& p = *f.Panel;
+        selectHeader(f);
+        uitest::ClickCell(p.ElPropList2, 4, 3);
+        ASSERT_TRUE(p.ElFixPosCheck.Visible());
+        // The two prompts, across and down, answered in turn.
+        AnswerInput(QStringLiteral("2000"), {QStringLiteral("0.229")});
+        uitest::Click(p.ElFixPosCheck);
+        ASSERT_EQ(p.ElFixPosCheck.Value(), ui::vbChecked);
+        uitest::ClickCell(p.ElPropList2, 5, 3);
+        ASSERT_TRUE(p.PubPFrame6.Visible());
+        for (const auto& [box, typed] : {std::pair{0, "0.229"}, {1, "30.002"}}) {
+            p.taMarText(box).SetText(QString());
+            uitest::Type(p.taMarText(box), QString::fromLatin1(typed));
+        }
+        WhenShown(QStringLiteral("OptionsForm"), [&](ui::Window& shown) {
+            auto& d = static_cast<OptionsForm&>(shown);
+            d.Print().marText(0).SetText(QString());
+            uitest::Type(d.Print().marText(0), QStringLiteral("0.229"));
+            uitest::Click(d.OkButt);
+            set = true;
+        });
+        uitest::Click(f.RepModButt0);
+        uitest::Capture(f, QStringLiteral("style_designer_typed_lengths"));
+        uitest::Click(f.mnuExit);
+    });
+    uitest::Click(MainWindow().mnuDesigner(4));
+    ASSERT_TRUE(set);
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    Options().MeasureUnit = 0;
+    const ReportStyle* style = StyleNamed(QStringLiteral("Grouped"));
+    ASSERT_TRUE(style);
+    const ReportArea& record = ReportTables().Areas[size_t(*FindAreaIndex(style->AreaIDs[kRecordArea]))];
+    const QString& pars = record.Elements[0].Pars;
+    EXPECT_EQ(ValD(GetPar(pars, QStringLiteral("absoluteposx"))), 2000.0 * 567);
+    EXPECT_EQ(TwipsToUnitText(ValD(GetPar(pars, QStringLiteral("absoluteposx"))), false),
+              QStringLiteral("2000"));
+    EXPECT_EQ(TwipsToUnitText(ValD(GetPar(pars, QStringLiteral("absoluteposy"))), false),
+              QStringLiteral("0.229"));
+    QStringList shown;
+    WhenShown(QStringLiteral("AreaForm"), [&](ui::Window& w) {
+        auto& f = static_cast<AreaForm&>(w);
+        ElementPanel& p = *f.Panel;
+        selectHeader(f);
+        uitest::ClickCell(p.ElPropList2, 5, 3);
+        shown << p.taMarText(0).Text() << p.taMarText(1).Text();
+        WhenShown(QStringLiteral("OptionsForm"), [&](ui::Window& d) {
+            shown << static_cast<OptionsForm&>(d).Print().marText(0).Text();
+            uitest::Click(static_cast<OptionsForm&>(d).CancelButt);
+        });
+        uitest::Click(f.RepModButt0);
+        uitest::Click(f.mnuExit);
+    });
+    uitest::Click(MainWindow().mnuDesigner(4));
+    EXPECT_EQ(shown, QStringList({"0.229", "30.002", "0.229"}));
+    ExpectQuietSession();
+}
+
 // Inner margins pasted into the boxes of a growing text on the example's cards: what the boxes
 // take is what they show and what the element keeps, as for the page margins, and the cards
 // print on a few pages each.

@@ -212,16 +212,19 @@ protected:
         return false;
     }
 
-    // The input dialog answered with the text and OK.
-    static void AnswerInput(const QString& text)
+    // The input dialog answered with the text and OK; the dialogs that follow it, with the
+    // further texts in turn.
+    static void AnswerInput(const QString& text, const QStringList& further = {})
     {
-        WhenShown(QStringLiteral("InputForm"), [text](ui::Window& w) {
+        WhenShown(QStringLiteral("InputForm"), [text, further](ui::Window& w) {
             auto* box = dynamic_cast<ui::TextBox*>(w.FindControl(QStringLiteral("Text1")));
             auto* ok = dynamic_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("OkButt")));
             ASSERT_TRUE(box && ok);
             box->SetText(QString());
             uitest::Type(*box, text);
             uitest::Click(*ok);
+            if (!further.isEmpty())
+                AnswerInput(further.first(), further.mid(1));
         });
     }
 

@@ -22,6 +22,7 @@
 #include "startup/measure_units.h"
 #include "startup/options_file.h"
 #include "startup/text_table.h"
+#include "platform/vb/vb_number.h"
 
 #include <algorithm>
 #include <cmath>
@@ -322,7 +323,7 @@ void WirePanel(AreaForm& f)
         // empty pages, a negative one moved its text out of the box.
         FilterNumberKey(p.taMarText(i), false, 0, 100);
         const double twips = UnitsToTwips(ValD(p.taMarText(i).Text()));
-        f.StorePanelValue(QStringLiteral("margin") + QString::number(i), QString::number(twips), true);
+        f.StorePanelValue(QStringLiteral("margin") + QString::number(i), vb::CStr(twips), true);
         f.FitVariableSize(f.SelEl);
         f.RedrawPage();
     });

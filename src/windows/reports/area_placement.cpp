@@ -15,6 +15,7 @@
 #include "startup/measure_units.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
+#include "platform/vb/vb_number.h"
 
 #include <algorithm>
 #include <cmath>
@@ -180,10 +181,11 @@ void AreaForm::ElFixPosCheck_Click()
             p.ElFixPosCheck.SetValue(ui::vbUnchecked);
             return;
         }
-        StorePanelValue(QStringLiteral("absoluteposx"),
-                        QString::number(UnitsToTwips(ZeroIfNegative(ValD(x)))), false);
-        StorePanelValue(QStringLiteral("absoluteposy"),
-                        QString::number(UnitsToTwips(ZeroIfNegative(ValD(y)))), false);
+        // Written as a Double's text: a short exponent form reads back as a few twips.
+        StorePanelValue(QStringLiteral("absoluteposx"), vb::CStr(UnitsToTwips(ZeroIfNegative(ValD(x)))),
+                        false);
+        StorePanelValue(QStringLiteral("absoluteposy"), vb::CStr(UnitsToTwips(ZeroIfNegative(ValD(y)))),
+                        false);
         p.ElAlignXCheck.SetValue(ui::vbUnchecked);
         p.ElAlignYCheck.SetValue(ui::vbUnchecked);
     }
