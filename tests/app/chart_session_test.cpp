@@ -50,9 +50,9 @@ protected:
 
     // "Sales" with six sales of three people over three months; a chart folder of each type
     // over them, a date chart by month in a user range, and one whose form is gone.
-    QString MakeShop()
+    QString MakeShop(const QString& file = QStringLiteral("shop.zym"))
     {
-        const QString path = CreateDatabase();
+        const QString path = CreateDatabase(file);
         const FormDef& form = Model().Forms[0];
         const int32_t who = form.Elements[0].ID;
         const int32_t when = AddTextField(QStringLiteral("When"), 3);
@@ -249,6 +249,32 @@ TEST_F(ChartSession, TheDateBarChoosesTheRangeAndTheChartRedraws)
     uitest::DblClick(w.RootChartText(0));
     EXPECT_EQ(w.RootChartText(0).Text(), ChartDateText(vb::DateSerial(2025, 2, 1)));
     uitest::Capture(w, QStringLiteral("chart-folder-typed-dates"));
+    ExpectQuietSession();
+}
+
+// The range chosen in one database's chart is that database's: the next database opened in the
+// same run shows its chart over the first range, the 30 days up to today.
+TEST_F(ChartSession, ARangeChosenInOneDatabaseIsNotTheNextOnes)
+{
+    const QString second = MakeShop(QStringLiteral("second.zym"));
+    ASSERT_TRUE(Start(MakeShop()) && ClickFolder(QStringLiteral("By month")));
+    MainForm& w = MainWindow();
+    const QString firstFrom = ChartDateText(vb::DateSerial(2025, 2, 8));
+    ASSERT_EQ(w.RootChartText(0).Text(), firstFrom);
+    uitest::ChooseItem(w.RootChartCombo(0), 8);
+    uitest::Pump();
+    ASSERT_EQ(RootChartState().Labels, QStringList({"Jan, 2025", "Feb, 2025", "Mar, 2025"}));
+
+    uitest::FileDialogAnswers files({second});
+    uitest::Click(w.mnuFile2(1));
+    ASSERT_EQ(Model().DatabaseNow.FilePath, second);
+    ASSERT_TRUE(ClickFolder(QStringLiteral("By month")));
+    EXPECT_EQ(w.RootChartText(0).Text(), firstFrom);
+    EXPECT_EQ(w.RootChartText(1).Text(), ChartDateText(vb::DateSerial(2025, 3, 10)));
+    EXPECT_EQ(RootChartState().Labels, QStringList{"Feb, 2025"});
+    EXPECT_EQ(w.RootChartCombo(0).ListIndex(), 0);
+    EXPECT_TRUE(w.RootChartText(0).Enabled());
+    uitest::Capture(w, QStringLiteral("chart-folder-next-database"));
     ExpectQuietSession();
 }
 

@@ -21,6 +21,7 @@
 #include "engine/database/database_close.h"
 #include "engine/database/database_open.h"
 #include "engine/engine_hooks.h"
+#include "engine/engine_notices.h"
 #include "exchange/import_windows.h"
 #include "exchange/script_scan.h"
 #include "exchange/script_outside_actions.h"
@@ -39,6 +40,7 @@
 #include "windows/mainwin/main_window_hooks.h"
 #include "windows/mainwin/menu_icons.h"
 #include "windows/mainwin/notifications.h"
+#include "windows/mainwin/root_chart.h"
 #include "windows/mainwin/pane_element_events.h"
 #include "windows/mainwin/progress_panel.h"
 #include "windows/mainwin/query_results.h"
@@ -317,6 +319,7 @@ void InstallMainWindowCalls()
     InstallProgressPanel();
     MainWindowFonts().ApplyMainWindowFonts = ApplyMainWindowFonts;
     NetworkRoleListeners().Subscribe(ApplyNetworkRole);
+    DatabaseStateResetListeners().Subscribe(ForgetRootChartState);
     // The main window's timer shows the reconnect page at its next tick.
     NetHooks net = NetCalls();
     net.OfferReconnect = [] { MainTimers().ConnectionState = 2; };

@@ -67,6 +67,19 @@ void ResetRootChart()
 
 ZYM_REGISTER_RESET(kResetWindows, ResetRootChart)
 
+void ForgetRootChartState()
+{
+    g_chart.State = ChartState{};
+    if (!MainWindowLoaded())
+        return;
+    // The bar shows the range of a first show again, typed dates; nothing is applied.
+    MainForm& w = MainWindow();
+    w.RootChartButt(0).SetEnabled(false);
+    w.RootChartCombo(0).SetListIndex(0);
+    w.RootChartText(0).SetEnabled(true);
+    w.RootChartText(1).SetEnabled(true);
+}
+
 const draw::Recording& RootChartRecording()
 {
     return *g_chart.Shown;

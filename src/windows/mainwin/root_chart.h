@@ -18,6 +18,8 @@ class Recording;
 // The current folder's chart state (the folder view's and its printing's).
 ChartState& RootChartState();
 void ResetRootChart();
+// The open database's chart state (the chosen date range with it) goes with the database.
+void ForgetRootChartState();
 
 void PrepareRootChart(ActionContext& context);
 void ShowRootChartFilter(bool show);
