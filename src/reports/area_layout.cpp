@@ -7,6 +7,7 @@
 #include "reports/element_frame.h"
 #include "reports/renderer_state.h"
 #include "reports/report_run.h"
+#include "reports/text_drawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,13 +173,11 @@ AreaExtent DrawArea(ReportSurface& surface, ReportArea& area, double originX, do
             const ElementSize size = DrawElement(surface, work, i, el.Left, el.Top, el.Width, el.Height,
                                                  GetDataElementText(values, slotMap, i), design, true);
             if (growX) {
-                el.Width = Whole(double(size.Width) + Num(pars, QStringLiteral("margin0")) +
-                                 Num(pars, QStringLiteral("margin1")));
+                el.Width = Whole(double(size.Width) + InnerMargin(pars, 0) + InnerMargin(pars, 1));
                 SetPar(el.Pars, kVarX, QString());
             }
             if (growY) {
-                el.Height = Whole(double(size.Height) + Num(pars, QStringLiteral("margin2")) +
-                                  Num(pars, QStringLiteral("margin3")));
+                el.Height = Whole(double(size.Height) + InnerMargin(pars, 2) + InnerMargin(pars, 3));
                 SetPar(el.Pars, kVarY, QString());
             }
         }

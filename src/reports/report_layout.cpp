@@ -74,6 +74,19 @@ void KeepBodyOnSheet(RunSettings& s, int32_t pageHeight)
     s.bottom = int32_t(std::floor(s.bottom * k));
 }
 
+// A left margin past the sheet's right edge put every column off the sheet, and a negative one
+// left of it: the page setup takes up to 100 units, more than a sheet is wide, and a file may
+// hold anything. Such a margin leaves the content its width where the sheet has room for it,
+// else half the sheet, as the top and bottom margins leave the body.
+void KeepLeftOnSheet(RunSettings& s, double pageWidth)
+{
+    s.left = std::max(s.left, 0);
+    if (!(pageWidth > 0) || s.left < pageWidth)
+        return;
+    const double sheet = std::min(pageWidth, kMaxTwips);
+    s.left = int32_t(std::floor(std::clamp(sheet - s.width, 0.0, sheet / 2)));
+}
+
 // A printer key of the style (prn_size, prn_orient) that names a sheet;
 // fallback when it names none.
 int PrinterCode(const QString& pars, const char* key, int fallback)
@@ -349,6 +362,7 @@ void DrawReportPage(ReportSurface& target, int32_t page, bool /*printing*/, int3
     RendererState& r = Renderer();
     RunSettings s = ReadSettings();
     KeepBodyOnSheet(s, pageHeight);
+    KeepLeftOnSheet(s, target.Width());
     const int32_t cols = s.cols;
     const int32_t t = s.t;
     const int64_t left = s.left, top = s.top, bottom = s.bottom;

@@ -98,7 +98,8 @@ private:
 // not fit. Fills the layout of the run state (PageCount and the rest).
 void RunReport(ReportSurface& target, int32_t pageHeight);
 // Draws page `page` (from 0) of the last run on target, pages pageHeight twips
-// high, from the target's corner (on a printer, the printable area's).
+// high, from the target's corner (on a printer, the printable area's); a left margin is held
+// within the target's width.
 void DrawReportPage(ReportSurface& target, int32_t page, bool printing, int32_t pageHeight);
 // The pages of the last run, width × height twips each (the height the run was
 // laid out for), on the style's paper, titled with its name.

@@ -287,6 +287,17 @@ QString ReplaceTabs(const QString& text)
     return out;
 }
 
+double InnerMargin(const QString& pars, int side)
+{
+    static const QString keys[] = {QStringLiteral("margin0"), QStringLiteral("margin1"),
+                                   QStringLiteral("margin2"), QStringLiteral("margin3")};
+    constexpr double kMost = 100 * 1440;
+    if (side < 0 || side > 3)
+        return 0;
+    const double v = ValD(GetPar(pars, keys[side]));
+    return std::isfinite(v) ? std::clamp(v, 0.0, kMost) : 0;
+}
+
 TextSize DrawTextElement(ReportSurface& surface, const QString& pars, double x, double y, double width,
                          double height, const QString& rawText, int alignment, long long colour,
                          bool measureOnly, bool pictureValues)
@@ -296,12 +307,15 @@ TextSize DrawTextElement(ReportSurface& surface, const QString& pars, double x, 
 
     const double spacing = pars.isEmpty() ? 1 : LineSpacing(pars);
     g_text.LastTextSize = TextSize();
-    const int32_t marginLeft = GetParLong(pars, u"margin0");
-    const int32_t marginTop = GetParLong(pars, u"margin2");
+    // Whole twips, as the box is placed.
+    const auto margin = [&pars](int side) { return std::nearbyint(InnerMargin(pars, side)); };
+    const double marginLeft = margin(0);
+    const double marginTop = margin(2);
     x += marginLeft;
     y += marginTop;
-    width -= double(marginLeft) + GetParLong(pars, u"margin1");
-    height -= double(marginTop) + GetParLong(pars, u"margin3");
+    width -= marginLeft + margin(1);
+    const double marginsDown = marginTop + margin(3);
+    height -= marginsDown;
     if (rawText.isEmpty())
         return {};
     const QString fontText = pars.isEmpty() ? QString() : GetPar(pars, QStringLiteral("font"));
@@ -317,6 +331,9 @@ TextSize DrawTextElement(ReportSurface& surface, const QString& pars, double x, 
     const bool growsDown = GetPar(pars, QStringLiteral("vary")) == QLatin1String("1");
     const double rowH = Whole(HeightOn(m, QStringLiteral("aAbBwWjH12{}")));
     if (width < WidthOn(m, QStringLiteral("aaa")) && !growsSideways)
+        return {};
+    // Top and bottom margins that take the whole box leave its text no room, as the side ones do.
+    if (marginsDown > 0 && height <= 0 && !growsDown)
         return {};
 
     int32_t r = 0;

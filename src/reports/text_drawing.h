@@ -49,6 +49,11 @@ double MeasureTextWidth(ReportSurface* surface, const QString& text);
 // The mouse position on the screen in twips.
 void GetCursorTwips(double& x, double& y);
 
+// An element's inner margin (side 0 left, 1 right, 2 top, 3 bottom) in twips, held to what the
+// designer's boxes take, 0 to 100 inches: a file may hold any number, and a margin of two
+// billion twips grew each record over a thousand pages or drew its text far off the sheet.
+double InnerMargin(const QString& pars, int side);
+
 // Draws the text of an element in its box (twips), or only measures it: margins, font, line
 // spacing and growth from the element's parameter string; alignment 0 left, 1 right,
 // 2 centred, 3 justified. Answers the size the text needs (also ReportText().LastTextSize).

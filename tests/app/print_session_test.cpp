@@ -6,6 +6,9 @@
 
 #include "reports/report_run.h"
 #include "windows/reports/slide_form.h"
+#include "windows/reports/area_form.h"
+#include "windows/dialogs/options/options_form.h"
+#include "windows/dialogs/options/print_pages.h"
 #include "actions/action_executor.h"
 #include "support/action_text.h"
 
@@ -27,6 +30,15 @@ protected:
                       Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(w, &e);
         uitest::Pump();
+    }
+    // The list's first item that starts with the text, chosen as the user does.
+    static void ChooseStartingWith(ui::ComboBox& list, const QString& start)
+    {
+        for (int i = 0; i < list.ListCount(); ++i)
+            if (list.List(i).startsWith(start)) {
+                uitest::ChooseItem(list, i);
+                return;
+            }
     }
 };
 
@@ -315,6 +327,136 @@ TEST_F(PrintDialogSession, OnTheExampleTheQuickPrintSaysWhenThereIsNothingAndKee
         PdfToPngs(out, QStringLiteral("example_quick_tall"));
     }
     events.clear();
+}
+
+// On the demo, the task list's left margin set to 100 units in its page setup, more than an
+// A4 sheet is wide: the preview and the PDF keep the list on the sheet, on as many pages as
+// before.
+TEST_F(PrintDialogSession, OnTheDemoALeftMarginWiderThanTheSheetKeepsTheListOnIt)
+{
+    if (!HavePdfTools())
+        GTEST_SKIP() << "pdfinfo and pdftoppm (poppler-utils) are not installed";
+    ASSERT_TRUE(Start(CopyDelivered(QStringLiteral("demo.zym"))) && ClickFolder(QStringLiteral("Tasks")));
+    // The preview's first page: its pages, and whether each text starts on the sheet.
+    const auto preview = [&](const QString& pdf) {
+        int32_t pages = -1;
+        bool onSheet = false;
+        WhenShown(QStringLiteral("PrinterForm"), [&](ui::Window& window) {
+            auto& d = static_cast<PrinterForm&>(window);
+            ChooseStartingWith(d.TmpCombo, QStringLiteral("Task list"));
+            ASSERT_EQ(d.TmpCombo.Text(), QStringLiteral("Task list"));
+            pages = d.PageCount();
+            const draw::Recording& page = d.Pages()->Page(0);
+            const int width = page.PageSize().width();
+            onSheet = page.FindText(QStringLiteral("Task list")) != nullptr;
+            for (const draw::Primitive* p : page.OfKind(draw::Prim::Text))
+                onSheet = onSheet && p->rect.left() >= 0 && p->rect.left() < width;
+            uitest::Capture(d, QStringLiteral("print_wide_margin_preview"));
+            if (!pdf.isEmpty()) {
+                uitest::FileDialogAnswers save({pdf});
+                uitest::Click(d.PdfButt);
+            }
+            uitest::Click(d.CancelButt);
+        });
+        uitest::Click(MainWindow().mnuPrint);
+        return std::pair{pages, onSheet};
+    };
+    const auto [before, shownBefore] = preview(QString());
+    ASSERT_GT(before, 0);
+    ASSERT_TRUE(shownBefore);
+
+    bool set = false;
+    WhenShown(QStringLiteral("AreaForm"), [&](ui::Window& w) {
+        auto& f = static_cast<AreaForm&>(w);
+        for (const ReportStyle& style : ReportTables().Styles)
+            if (style.Name == QLatin1String("Task list"))
+                uitest::ClickNode(f.TmpList, QStringLiteral("temp") + QString::number(style.ID));
+        uitest::Pump();
+        ASSERT_EQ(f.RepNameText.Text(), QStringLiteral("Task list"));
+        // The left margin's text selected and typed over.
+        WhenShown(QStringLiteral("OptionsForm"), [&](ui::Window& shown) {
+            ui::TextBox& left = static_cast<OptionsForm&>(shown).Print().marText(0);
+            uitest::Focus(left);
+            uitest::PressKey(left, 'A', kCtrl);
+            uitest::Type(left, QStringLiteral("100"));
+            EXPECT_EQ(left.Text(), QStringLiteral("100"));
+            uitest::Click(static_cast<OptionsForm&>(shown).OkButt);
+            set = true;
+        });
+        uitest::Click(f.RepModButt0);
+        uitest::Click(f.mnuExit);
+    });
+    uitest::Click(MainWindow().mnuDesigner(4));
+    ASSERT_TRUE(set);
+
+    const QString pdf = dir.filePath(QStringLiteral("wide_margin.pdf"));
+    const auto [after, shownAfter] = preview(pdf);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(shownAfter) << "every text starts on the sheet";
+    EXPECT_EQ(PdfPages(pdf), after);
+    const QStringList pngs = PdfToPngs(pdf, QStringLiteral("print_wide_margin_pdf"));
+    ASSERT_FALSE(pngs.isEmpty());
+    ExpectQuietSession();
+}
+
+// Inner margins of two billion twips, and one below zero, as a damaged file may hold them, on
+// the demo's task list: all tasks print on a bounded number of pages, each text within the
+// sheet, the grown one at its place; a text whose top margin leaves its box no room shows
+// nothing.
+TEST_F(PrintDialogSession, OnTheDemoHugeInnerMarginsFromTheFileKeepTheTasksOnTheSheet)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    bool found = false;
+    for (ReportStyle& style : ReportTables().Styles) {
+        if (style.Name != QLatin1String("Task list"))
+            continue;
+        ReportArea& area = AreaOf(style, kRecordArea);
+        ASSERT_GE(area.ElementCount, 3);
+        const struct {
+            int element;
+            const char* key;
+            const char* value;
+        } damage[] = {
+            {0, "margin2", "2000000000"},  // the name: below its box
+            {1, "margin3", "2000000000"},  // the due date, growing down: a thousand pages each
+            {1, "vary", "1"},
+            {2, "margin0", "-2000000000"},  // the hours: far left of the sheet
+        };
+        for (const auto& d : damage)
+            SetPar(area.Elements[size_t(d.element)].Pars, QLatin1String(d.key), QLatin1String(d.value));
+        found = true;
+    }
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(QuitAndStartAgain(path) && ClickFolder(QStringLiteral("Tasks")));
+    int32_t pages = 0;
+    QStringList texts;
+    bool onSheet = true;
+    WhenShown(QStringLiteral("PrinterForm"), [&](ui::Window& window) {
+        auto& d = static_cast<PrinterForm&>(window);
+        ChooseStartingWith(d.WhereCombo, QStringLiteral("All records of the folder"));
+        ChooseStartingWith(d.TmpCombo, QStringLiteral("Task list"));
+        ASSERT_EQ(d.TmpCombo.Text(), QStringLiteral("Task list"));
+        pages = d.PageCount();
+        const draw::Recording& page = d.Pages()->Page(0);
+        const QRect sheet(QPoint(0, 0), page.PageSize());
+        for (const draw::Primitive* p : page.OfKind(draw::Prim::Text)) {
+            texts << page.Text(*p);
+            onSheet = onSheet && sheet.contains(p->rect.topLeft());
+        }
+        uitest::Capture(d, QStringLiteral("print_huge_inner_margins"));
+        uitest::Click(d.CancelButt);
+    });
+    uitest::Click(MainWindow().mnuPrint);
+    const int32_t tasks = ReportRun().Run.RecordCount;
+    ASSERT_EQ(tasks, 40);
+    EXPECT_GT(pages, tasks);
+    EXPECT_LE(pages, tasks * 15) << "a margin grows a task over a few pages, not a thousand";
+    EXPECT_TRUE(onSheet) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("15 Feb 2024")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("2")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Task 2")));
+    ExpectQuietSession();
 }
 
 }  // namespace
