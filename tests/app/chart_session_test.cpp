@@ -330,6 +330,31 @@ TEST_F(ChartSession, PrintingWritesThePdfOfTheChart)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+// File > Print of a chart on a printer the print dialog names but the system does not have:
+// the user is told that nothing was printed.
+TEST_F(ChartSession, APrintThatFailsSaysSo)
+{
+    draw::ResetPrinterForTests();
+    draw::SystemPrinterNames() = [] { return QStringList(); };
+    draw::SystemDefaultPrinter() = [] { return QString(); };
+    ASSERT_TRUE(Start(MakeShop()) && ClickFolder(QStringLiteral("Chart 0")));
+    bool asked = false;
+    ui::SetPrintDialogAnswerer([&](ui::PrintDialogRequest& r) {
+        asked = true;
+        r.printToFile = false;
+        r.printerName = QStringLiteral("Office");
+        return true;
+    });
+    uitest::Click(MainWindow().mnuPrint);
+    uitest::Pump();
+    ASSERT_TRUE(asked);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text, GetText(767, 0));
+    messages.clear();
+    EXPECT_TRUE(HasEvent(QStringLiteral("warning"), QStringLiteral("The folder was not printed")));
+    events.clear();
+}
+
 TEST_F(ChartSession, APrintSaysWhatThePaneSaysWhenThereIsNoChartToShow)
 {
     ASSERT_TRUE(Start(MakeShop()));

@@ -21,6 +21,8 @@
 #include "reports/report_pdf.h"
 #include "windows/reports/report_printing.h"
 #include "startup/globals.h"
+#include "startup/event_report.h"
+#include "startup/message_box.h"
 #include "startup/text_table.h"
 
 #include <cmath>
@@ -75,7 +77,8 @@ void ForgetRootChartState()
     // The bar shows the range of a first show again, typed dates; nothing is applied.
     MainForm& w = MainWindow();
     w.RootChartButt(0).SetEnabled(false);
-    w.RootChartCombo(0).SetListIndex(0);
+    if (w.RootChartCombo(0).ListCount() > 0)
+        w.RootChartCombo(0).SetListIndex(0);
     w.RootChartText(0).SetEnabled(true);
     w.RootChartText(1).SetEnabled(true);
 }
@@ -398,7 +401,13 @@ void PrintFolderPagesThroughDialog(const FolderPagesOfSize& pagesOfSize)
     if (!request.printerName.isEmpty())
         printer.SetCurrentPrinter(request.printerName);
     ReportPages pages = pagesOfSize(printer.Width(), printer.Height());
-    PrintReportPages(printer, pages, 0, 0);
+    // A sheet of no size has been told of already; any other failure is told here, as the
+    // print dialog of reports tells it.
+    if (!PrintReportPages(printer, pages, 0, 0) && printer.Width() > 0 && printer.Height() > 0) {
+        ReportEvent(QStringLiteral("The folder was not printed on %1").arg(printer.DeviceName()),
+                    QStringLiteral("warning"));
+        ShowMessage(GetText(767, 0), kMsgExclamation, QString());
+    }
 }
 
 bool WriteRootChartPdf(const QString& path)
