@@ -396,6 +396,37 @@ TEST_F(GridTest, GroupsAreRunsWithHeadersFootersAndCalculations)
     EXPECT_EQ(g.RowCount(), 5);
 }
 
+// A row removed from a grouped list is that record's row, wherever its group stands.
+TEST_F(GridTest, ARowRemovedFromGroupsIsTheRecordsOwn)
+{
+    struct Case {
+        int index;
+        QStringList left;  // the record rows' names and numbers, in the order shown
+    };
+    const Case cases[] = {
+        {1, {"x2", "y5", "z7", "z9"}},
+        {3, {"x1", "x2", "z7", "z9"}},
+        {5, {"x1", "x2", "y5", "z7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        Fill({{"x", 1}, {"x", 2}, {"y", 5}, {"z", 7}, {"z", 9}});
+        ui::Grid& g = form.G;
+        g.RemoveAllGroups();
+        ui::GridGroupDef def;
+        def.columnKey = "name";
+        def.footer = true;
+        g.AddGroup(def);
+        EXPECT_TRUE(g.RemoveRow(c.index));
+        EXPECT_FALSE(g.RowExists(c.index));
+        QStringList shown;
+        for (int p = g.HeaderRows(); p < g.PositionCount(); ++p)
+            if (g.RowAt(p).kind == ui::sgRecordRow)
+                shown << g.CellText(p, 2) + g.CellText(p, 3);
+        EXPECT_EQ(shown, c.left);
+    }
+}
+
 TEST_F(GridTest, NestedGroupsAndGroupsWithoutFooters)
 {
     ui::Grid& g = form.G;

@@ -1,0 +1,119 @@
+// Sessions of a user who rearranges the folder tree: folders dragged, sent to the recycle bin
+// and deleted for good, records dragged between folders; each checked in the file after a
+// new start.
+#include "user_session.h"
+
+#include "common/list_keys.h"
+#include "data/record_operations.h"
+#include "engine/model/element_lookups.h"
+#include "engine/model/root_element.h"
+#include "engine/records/record_fields.h"
+#include "engine/records/record_store.h"
+#include "grids/record_grid_rows.h"
+#include "windows/mainwin/record_grid_events.h"
+
+namespace {
+
+class FolderMovesSession : public UserSession {
+protected:
+    // The user presses on the folder's node, moves down with the button held and lets go over
+    // the other node, where the tree's drop lands.
+    static void DragFolderOnto(const QString& folder, const QString& target)
+    {
+        ui::TreeView& tree = MainWindow().MainList;
+        ui::TreeNode* from = FolderNode(folder);
+        ui::TreeNode* onto = FolderNode(target);
+        ASSERT_TRUE(from && onto);
+        const QPointF a = uitest::NodePoint(tree, from->Key());
+        uitest::MouseDown(tree, ui::vbLeftButton, 0, a.x(), a.y());
+        uitest::MouseMove(tree, ui::vbLeftButton, 0, a.x(), a.y() + 100);
+        const QPointF b = uitest::NodePoint(tree, onto->Key());
+        uitest::MouseMove(tree, ui::vbLeftButton, 0, b.x(), b.y());
+        uitest::MouseUp(tree, ui::vbLeftButton, 0, b.x(), b.y());
+        uitest::Pump();
+    }
+    static QString ParentCaption(const QString& folder)
+    {
+        ui::TreeNode* n = FolderNode(folder);
+        if (!n)
+            return QStringLiteral("<no node>");
+        return n->Parent() ? n->Parent()->Text() : QStringLiteral("<top>");
+    }
+    static void Expand(const QString& folder)
+    {
+        if (ui::TreeNode* n = FolderNode(folder)) {
+            n->SetExpanded(true);
+            uitest::Pump();
+        }
+    }
+    // The names of the folder's records as the file lists them.
+    static QStringList StoredNames(const QString& folder)
+    {
+        QStringList names;
+        int32_t id = -1;
+        for (ui::TreeNode* n : MainWindow().MainList.Nodes())
+            if (n->Text() == folder)
+                id = KeyToId(n->Key());
+        RootData root;
+        LoadRootEl(id, root, 0, true);
+        for (int32_t i = 0; i < root.RecordCount; ++i) {
+            RecordData r;
+            neLoadZqRec(root.RecordIDs[static_cast<size_t>(i)], r, false, true);
+            names << zqGetData(r, Model().Forms[0].Elements[0].ID) + QLatin1Char('@') +
+                         QString::number(GetRecordRootID(r));
+        }
+        return names;
+    }
+    // The names of the records the folder's list shows, in its order (group rows left out).
+    static QStringList ListedNames()
+    {
+        const ui::Grid& grid = MainWindow().MainGrid;
+        QStringList names;
+        for (int p = grid.HeaderRows(); p < grid.PositionCount(); ++p) {
+            if (grid.RowAt(p).kind != ui::sgRecordRow)
+                continue;
+            RecordData r;
+            neLoadZqRec(GetRecordIdAtPosition(grid, p), r, false, true);
+            names << zqGetData(r, 1);
+        }
+        return names;
+    }
+};
+
+// The demo's task list is grouped by whether a task is done: a task deleted from it leaves
+// the list, and only it; the folder deleted for good takes its tasks and the program ends
+// and starts again on the file.
+TEST_F(FolderMovesSession, ATaskDeletedFromTheGroupedListGoesAloneAndItsFolderForGood)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+    QStringList tasks = ListedNames();
+    ASSERT_EQ(tasks.size(), 40);
+    ASSERT_TRUE(ClickRowWith(w.MainGrid, QStringLiteral("Task 2")));
+    uitest::Click(w.mnuRecOp(0));
+    tasks.removeOne(QStringLiteral("Task 2"));
+    EXPECT_EQ(ListedNames(), tasks);
+    Look(QStringLiteral("folder_moves_task_deleted"));
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Tasks")));
+    EXPECT_EQ(ListedNames(), tasks);
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Recycle Bin")));
+    EXPECT_EQ(ListedNames(), QStringList{QStringLiteral("Task 2")});
+
+    // Folder > Delete puts the folder into the bin, and there deletes it for good.
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+    answers = {kMsgYes};
+    uitest::Click(MainWindow().mnuRootAct(7));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+    answers = {kMsgYes};
+    uitest::Click(MainWindow().mnuRootAct(7));
+    EXPECT_EQ(messages.size(), 2u);
+    messages.clear();
+    EXPECT_FALSE(FolderNode(QStringLiteral("Tasks")));
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Recycle Bin")));
+    EXPECT_FALSE(FolderNode(QStringLiteral("Tasks")));
+    EXPECT_EQ(ListedNames(), QStringList{QStringLiteral("Task 2")});
+}
+
+}  // namespace
