@@ -3,6 +3,8 @@
 // new start.
 #include "user_session.h"
 
+#include "support/qt_printers.h"
+
 #include "common/list_keys.h"
 #include "data/record_operations.h"
 #include "engine/model/element_lookups.h"
@@ -114,6 +116,56 @@ TEST_F(FolderMovesSession, ATaskDeletedFromTheGroupedListGoesAloneAndItsFolderFo
     ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Recycle Bin")));
     EXPECT_FALSE(FolderNode(QStringLiteral("Tasks")));
     EXPECT_EQ(ListedNames(), QStringList{QStringLiteral("Task 2")});
+}
+
+}  // namespace
+
+namespace {
+
+// A club whose names must be unique, Bob's name typed over with Ann's and not left: the press
+// on another folder is refused. A drag begun with that press moves no folder; once Bob's name
+// is put right, the same drag moves the folder dragged.
+TEST_F(FolderMovesSession, AFolderDraggedWhileTheShownRecordRefusesToGoMovesNothing)
+{
+    const QString path = CreateDatabase(QStringLiteral("club.zym"));
+    const FormDef& form = Model().Forms[0];
+    const QString name = form.Elements[0].Name;
+    const int32_t nameField = form.Elements[0].ID;
+    AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
+               {{{nameField, QStringLiteral("Ann")}}, {{nameField, QStringLiteral("Bob")}}});
+    AddFolder(kTopRootID, QStringLiteral("Former"));
+    AddFolder(kTopRootID, QStringLiteral("Archive"));
+    CloseMadeDatabase();
+    ASSERT_TRUE(Start(path));
+    SetPar(Model().Forms[0].Elements[0].Params, QStringLiteral("sys_unique"), QStringLiteral("1"));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    auto* box = dynamic_cast<ui::TextBox*>(FieldControl(name));
+    ASSERT_TRUE(box);
+    uitest::Focus(*box);
+    uitest::PressKey(*box, 'A', kCtrl);
+    uitest::Type(*box, QStringLiteral("Ann"));
+    uitest::Pump();
+
+    DragFolderOnto(QStringLiteral("Former"), QStringLiteral("Archive"));
+    EXPECT_FALSE(messages.empty()) << "the refusal says why";
+    EXPECT_EQ(ParentCaption(QStringLiteral("Members")), QStringLiteral("<top>"));
+    EXPECT_EQ(ParentCaption(QStringLiteral("Former")), QStringLiteral("<top>"));
+    EXPECT_EQ(Model().RootNow.Name, QStringLiteral("Members"));
+    messages.clear();
+
+    uitest::Focus(*box);
+    uitest::PressKey(*box, 'A', kCtrl);
+    uitest::Type(*box, QStringLiteral("Bobby"));
+    uitest::Pump();
+    DragFolderOnto(QStringLiteral("Former"), QStringLiteral("Archive"));
+    EXPECT_EQ(ParentCaption(QStringLiteral("Former")), QStringLiteral("Archive"));
+    EXPECT_EQ(ParentCaption(QStringLiteral("Members")), QStringLiteral("<top>"));
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Members")));
+    EXPECT_EQ(ParentCaption(QStringLiteral("Members")), QStringLiteral("<top>"));
+    Expand(QStringLiteral("Archive"));
+    EXPECT_EQ(ParentCaption(QStringLiteral("Former")), QStringLiteral("Archive"));
+    EXPECT_TRUE(Listed(QStringLiteral("Bobby"))) << Shown(ListRows());
 }
 
 }  // namespace

@@ -238,7 +238,10 @@ void WireTree(MainForm& w)
             w.LinePic.SetVisible(false);
             return;
         }
-        if (s.FolderDragging || w.MainList.SelectedItem() == nullptr || std::abs(y - t.TreeDownY) <= 50)
+        // A press the shown record refused left another folder current: the drop would move
+        // that one instead of the folder under the pointer.
+        if (s.FolderDragging || s.FolderPressRefused || w.MainList.SelectedItem() == nullptr ||
+            std::abs(y - t.TreeDownY) <= 50)
             return;
         if (w.MainList.HitTest(t.TreeDownX, t.TreeDownY) == nullptr || !HasRight(21) || !RootChangesAllowed())
             return;
