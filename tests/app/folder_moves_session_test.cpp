@@ -169,3 +169,52 @@ TEST_F(FolderMovesSession, AFolderDraggedWhileTheShownRecordRefusesToGoMovesNoth
 }
 
 }  // namespace
+
+namespace {
+
+// The folders under the top folder, in the tree's order.
+QStringList TopFolders()
+{
+    QStringList names;
+    for (ui::TreeNode* n : MainWindow().MainList.Nodes())
+        if (!n->Parent())
+            names << n->Text();
+    return names;
+}
+
+// A folder let go beside another folder's caption, right of it in the upper or the lower part
+// of its row, stands before or after that folder; let go on the caption it goes into it.
+TEST_F(FolderMovesSession, AFolderDroppedBesideACaptionStandsBeforeOrAfterThatFolder)
+{
+    const QString path = CreateDatabase(QStringLiteral("club.zym"));
+    for (const char* name : {"Anna", "Bert", "Carl"})
+        AddFolder(kTopRootID, QString::fromLatin1(name));
+    CloseMadeDatabase();
+    ASSERT_TRUE(Start(path));
+    const QStringList fixed = {QStringLiteral("New folder"), QStringLiteral("Recycle Bin")};
+    ASSERT_EQ(TopFolders(), (fixed + QStringList{"Anna", "Bert", "Carl"}));
+    ui::TreeView& tree = MainWindow().MainList;
+    const auto dropBeside = [&tree](const QString& folder, const QString& beside, bool lowerPart) {
+        const QPointF from = uitest::NodePoint(tree, FolderNode(folder)->Key());
+        uitest::MouseDown(tree, ui::vbLeftButton, 0, from.x(), from.y());
+        uitest::MouseMove(tree, ui::vbLeftButton, 0, from.x(), from.y() + 100);
+        const double x = tree.Width() - 150;
+        const double y = uitest::NodePoint(tree, FolderNode(beside)->Key()).y() +
+                         (lowerPart ? 4 : -4) * ui::TwipsPerPixelY;
+        uitest::MouseMove(tree, ui::vbLeftButton, 0, x, y);
+        uitest::MouseUp(tree, ui::vbLeftButton, 0, x, y);
+        uitest::Pump();
+    };
+    dropBeside(QStringLiteral("Carl"), QStringLiteral("Anna"), false);
+    EXPECT_EQ(TopFolders(), (fixed + QStringList{"Carl", "Anna", "Bert"}));
+    dropBeside(QStringLiteral("Anna"), QStringLiteral("Bert"), true);
+    EXPECT_EQ(TopFolders(), (fixed + QStringList{"Carl", "Bert", "Anna"}));
+    DragFolderOnto(QStringLiteral("Bert"), QStringLiteral("Carl"));
+    EXPECT_EQ(ParentCaption(QStringLiteral("Bert")), QStringLiteral("Carl"));
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Carl")));
+    EXPECT_EQ(TopFolders(), (fixed + QStringList{"Carl", "Anna"}));
+    Expand(QStringLiteral("Carl"));
+    EXPECT_EQ(ParentCaption(QStringLiteral("Bert")), QStringLiteral("Carl"));
+}
+
+}  // namespace

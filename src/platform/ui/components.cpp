@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QSlider>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QToolBar>
@@ -16,6 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ui {
@@ -414,6 +416,28 @@ TreeNode* TreeView::HitTest(double x, double y) const
     const QPoint inWidget(TwipsToPixelsX(x), TwipsToPixelsY(y));
     const QPoint inViewport = m_tree->viewport()->mapFrom(m_tree, inWidget);
     return NodeOf(m_tree->itemAt(inViewport));
+}
+
+TreeNode* TreeView::LabelHitTest(double x, double y) const
+{
+    const QPoint inWidget(TwipsToPixelsX(x), TwipsToPixelsY(y));
+    const QPoint inViewport = m_tree->viewport()->mapFrom(m_tree, inWidget);
+    QTreeWidgetItem* item = m_tree->itemAt(inViewport);
+    if (!item || inViewport.x() < LabelRect(item).left() || inViewport.x() > LabelRect(item).right())
+        return nullptr;
+    return NodeOf(item);
+}
+
+QRect TreeView::LabelRect(QTreeWidgetItem* item) const
+{
+    // The row starts where the item is indented to; the label is its icon and caption with
+    // the delegate's margins around them.
+    const QRect row = m_tree->visualItemRect(item);
+    const int margin = m_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tree) + 1;
+    int width = m_tree->fontMetrics().horizontalAdvance(item->text(0)) + 4 * margin;
+    if (!item->icon(0).isNull())
+        width += m_tree->iconSize().width() + 2 * margin;
+    return QRect(row.left(), row.top(), std::min(width, row.width()), row.height());
 }
 
 void TreeView::SetImageList(const ImageList* images)

@@ -147,6 +147,11 @@ public:
     void SetSelectedItem(TreeNode* node);
     // The node at (x, y) in twips from the control's top-left, or nullptr.
     TreeNode* HitTest(double x, double y) const;
+    // The node whose icon or caption lies at (x, y), as the original's tree tells a point on
+    // an item from a point beside it in the same row; nullptr beside it.
+    TreeNode* LabelHitTest(double x, double y) const;
+    // Where the item's icon and caption stand, in the tree's viewport pixels.
+    QRect LabelRect(QTreeWidgetItem* item) const;
 
     void SetImageList(const ImageList* images);
     int LabelEdit() const { return m_labelEdit; }

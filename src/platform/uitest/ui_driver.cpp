@@ -378,7 +378,7 @@ QPointF NodePoint(ui::TreeView& tree, const QString& key)
         return {};
     QTreeWidget* widget = tree.Tree();
     widget->scrollToItem(node->Item());
-    const QPoint p = widget->visualItemRect(node->Item()).center() + widget->viewport()->pos();
+    const QPoint p = tree.LabelRect(node->Item()).center() + widget->viewport()->pos();
     return QPointF(p.x() * ui::TwipsPerPixelX, p.y() * ui::TwipsPerPixelY);
 }
 

@@ -169,7 +169,7 @@ void TreeDragOver(MainForm& w, double x, double y)
 {
     ui::TreeView& tree = w.MainList;
     const auto keyAt = [&tree](double px, double py) {
-        ui::TreeNode* n = tree.HitTest(px, py);
+        ui::TreeNode* n = tree.LabelHitTest(px, py);
         return n ? n->Key() : QString();
     };
     const TreeDropPlace place = MeasureTreeDrop(keyAt, x, y, tree.Width(), ui::TwipsPerPixelY);
@@ -192,7 +192,9 @@ void TreeDragDrop(MainForm& w, double x, double y)
     s.FolderDragging = false;
     ModelState& m = Model();
     int32_t moved = m.RootNow.ID;
-    ui::TreeNode* onLabel = w.MainList.HitTest(x, std::floor(y / ui::TwipsPerPixelY) * ui::TwipsPerPixelY);
+    // Beside a caption the drop goes before or after that folder, not into it.
+    ui::TreeNode* onLabel =
+        w.MainList.LabelHitTest(x, std::floor(y / ui::TwipsPerPixelY) * ui::TwipsPerPixelY);
     if (onLabel == nullptr) {
         if (s.DropTargetRootID == 0)
             return;
