@@ -140,12 +140,7 @@ TEST_F(FolderMovesSession, AFolderDraggedWhileTheShownRecordRefusesToGoMovesNoth
     SetPar(Model().Forms[0].Elements[0].Params, QStringLiteral("sys_unique"), QStringLiteral("1"));
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
     ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
-    auto* box = dynamic_cast<ui::TextBox*>(FieldControl(name));
-    ASSERT_TRUE(box);
-    uitest::Focus(*box);
-    uitest::PressKey(*box, 'A', kCtrl);
-    uitest::Type(*box, QStringLiteral("Ann"));
-    uitest::Pump();
+    ASSERT_TRUE(TypeOverStaying(name, QStringLiteral("Ann")));
 
     DragFolderOnto(QStringLiteral("Former"), QStringLiteral("Archive"));
     EXPECT_FALSE(messages.empty()) << "the refusal says why";
@@ -154,10 +149,7 @@ TEST_F(FolderMovesSession, AFolderDraggedWhileTheShownRecordRefusesToGoMovesNoth
     EXPECT_EQ(Model().RootNow.Name, QStringLiteral("Members"));
     messages.clear();
 
-    uitest::Focus(*box);
-    uitest::PressKey(*box, 'A', kCtrl);
-    uitest::Type(*box, QStringLiteral("Bobby"));
-    uitest::Pump();
+    ASSERT_TRUE(TypeOverStaying(name, QStringLiteral("Bobby")));
     DragFolderOnto(QStringLiteral("Former"), QStringLiteral("Archive"));
     EXPECT_EQ(ParentCaption(QStringLiteral("Former")), QStringLiteral("Archive"));
     EXPECT_EQ(ParentCaption(QStringLiteral("Members")), QStringLiteral("<top>"));

@@ -310,12 +310,7 @@ TEST_F(MainWindowViews, TheResultListStaysOnARefusedRecordForItsKeys)
         ASSERT_TRUE(WaitFor([&] { return FieldText(name) == QStringLiteral("Bob"); }));
         const int32_t bob = Model().RecordNow.ID;
         // Ann's name typed over Bob's, not left.
-        auto* box = dynamic_cast<ui::TextBox*>(FieldControl(name));
-        ASSERT_TRUE(box);
-        uitest::Focus(*box);
-        uitest::PressKey(*box, 'A', kCtrl);
-        uitest::Type(*box, QStringLiteral("Ann"));
-        uitest::Pump();
+        ASSERT_TRUE(TypeOverStaying(name, QStringLiteral("Ann")));
         messages.clear();
         if (c.key == 0) {
             ASSERT_TRUE(ClickRowWith(w.ReportList, QStringLiteral("Dora")));

@@ -448,6 +448,18 @@ protected:
     {
         return TypeInto(element, text, true);
     }
+    // The user clicks into the field and types the text over what it holds, staying in it.
+    static bool TypeOverStaying(const QString& element, const QString& text)
+    {
+        auto* box = dynamic_cast<ui::TextBox*>(FieldControl(element));
+        if (!box)
+            return false;
+        uitest::Focus(*box);
+        uitest::PressKey(*box, 'A', kCtrl);
+        uitest::Type(*box, text);
+        uitest::Pump();
+        return true;
+    }
 
     // What went wrong on the way that no message box told: errors and warnings of the event
     // report, one a line.
