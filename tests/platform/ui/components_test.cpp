@@ -198,6 +198,21 @@ TEST_F(Components, TreeEventsSelectionAndHitTest)
     EXPECT_EQ(t.SelectedItem(), t.Node("k2"));
 }
 
+// A point on the row beside a short caption is on the node's row but not on its label.
+TEST_F(Components, TreeLabelHitIsOnTheCaptionOnly)
+{
+    ui::TreeView& t = form.Tree;
+    t.AddRoot("a", "A");
+    t.Tree()->doItemsLayout();
+    uitest::Pump();
+    const QPointF onCaption = uitest::NodePoint(t, "a");
+    EXPECT_EQ(t.LabelHitTest(onCaption.x(), onCaption.y()), t.Node("a"));
+    const double beside = t.Width() - 150;
+    EXPECT_EQ(t.HitTest(beside, onCaption.y()), t.Node("a"));
+    EXPECT_EQ(t.LabelHitTest(beside, onCaption.y()), nullptr);
+    EXPECT_EQ(t.LabelHitTest(onCaption.x(), 3900), nullptr);
+}
+
 TEST_F(Components, TreeLabelEditCanBeRefusedBeforeAndAfter)
 {
     ui::TreeView& t = form.Tree;
