@@ -29,7 +29,7 @@ QString ImportOutlookMails(RecordData& record, ActionContext& context, const QSt
         // An unknown entry ID leaves the Inbox, as an empty one does.
         const std::vector<StoreFolder> all = StoreFolders();
         if (all.empty() || all.front().Path != u"Inbox") {
-            ShowMessage(QStringLiteral("Source folder was not found"), 64);
+            ShowMessage(MailImportMessage(MailImportText::NoSourceFolder), 64);
             return QString();
         }
         source = all.front();
@@ -40,7 +40,7 @@ QString ImportOutlookMails(RecordData& record, ActionContext& context, const QSt
 
     const MailChoice offer = OfferStoreMails(source, preview ? QString() : pattern, preview);
     if (pattern.isEmpty() && offer.Keys.isEmpty()) {
-        ShowMessage(QStringLiteral("No mails in ") + source.Path + QStringLiteral("."), 48);
+        ShowMessage(MailImportMessage(MailImportText::NoMails, source.Path), 48);
         return QString();
     }
     QStringList chosen;
@@ -60,7 +60,7 @@ QString ImportOutlookMails(RecordData& record, ActionContext& context, const QSt
     for (const StoreMail& mail : picked) {
         MailRead read;
         if (!ReadStoreMail(mail, false, read)) {
-            ShowMessage(QStringLiteral("The mail could not be read: ") + mail.EntryId, 64);
+            ShowMessage(MailImportMessage(MailImportText::MailUnreadable, mail.EntryId), 64);
             return QString();
         }
         QString text = TaggedMailText(mail, read, MailTagForm::Colon);

@@ -52,12 +52,10 @@ void HandleAttachments(StoreMail& mail, const MailRead& read, QString& folder, b
         return;
     if (QFileInfo(mail.File).dir().dirName() != u"cur" && QFileInfo(mail.File).dir().dirName() != u"new") {
         if (!warnedReadOnly)
-            ReportEvent(
-                QStringLiteral("Mails of an mbox folder keep their attachments: the folder is read only"),
-                QStringLiteral("warning"));
+            ReportEvent(MailImportMessage(MailImportText::MboxKeepsAttachments), QStringLiteral("warning"));
         warnedReadOnly = true;
     } else if (!RemoveStoreMailAttachments(mail)) {
-        ReportEvent(QStringLiteral("The attachments could not be taken out of the mail: ") + mail.EntryId,
+        ReportEvent(MailImportMessage(MailImportText::AttachmentsNotRemoved, mail.EntryId),
                     QStringLiteral("error"));
     }
 }
@@ -103,22 +101,22 @@ int32_t oldOutlookGetIncomeMail(const QString& folderFrom, const QString& folder
     const QString fromId = FolderValueId(folderFrom);
     if (!fromId.isEmpty()) {
         if (!FindStoreFolder(fromId, source)) {
-            ShowMessage(QStringLiteral("Source folder was not found"), 64);
+            ShowMessage(MailImportMessage(MailImportText::NoSourceFolder), 64);
             return 0;
         }
     } else if (!folders.empty() && folders.front().Path == u"Inbox") {
         source = folders.front();
     } else {
-        ShowMessage(QStringLiteral("Source folder was not found"), 64);
+        ShowMessage(MailImportMessage(MailImportText::NoSourceFolder), 64);
         return 0;
     }
     if (!MailLibrary()) {
-        ShowMessage(QStringLiteral("The mail library cannot be opened"), 64);
+        ShowMessage(MailImportMessage(MailImportText::NoMailLibrary), 64);
         return 0;
     }
     const MailChoice offer = OfferStoreMails(source, mask, false);
     if (mask.isEmpty() && offer.Keys.isEmpty()) {
-        ShowMessage(QStringLiteral("No new mails in ") + source.Path + QStringLiteral("."), 48);
+        ShowMessage(MailImportMessage(MailImportText::NoNewMails, source.Path), 48);
         return 0;
     }
     QStringList chosen;
@@ -138,7 +136,7 @@ int32_t oldOutlookGetIncomeMail(const QString& folderFrom, const QString& folder
         StoreMail& mail = picked[at];
         MailRead read;
         if (!ReadStoreMail(mail, false, read)) {
-            ShowMessage(QStringLiteral("The mail could not be read: ") + mail.EntryId, 64);
+            ShowMessage(MailImportMessage(MailImportText::MailUnreadable, mail.EntryId), 64);
             if (style != u"one" || at == 0)
                 return 0;
             // The mails before it are records already: they move on as imported mails do, so

@@ -6,6 +6,7 @@
 #include "engine/records/stored_files.h"
 #include "engine/users/secret_store.h"
 #include "net/mail_queue.h"
+#include "net/mail_store.h"
 #include "net/mail_transport_library.h"
 #include "platform/vb/late_library.h"
 #include "platform/vb/module_reset.h"
@@ -51,7 +52,10 @@ MailTransport* Transport()
     (void)opened;
     return Opened().get();
 }
-const QString kNoMailLibrary = QStringLiteral("The mail library cannot be opened");
+QString NoMailLibraryText()
+{
+    return MailImportMessage(MailImportText::NoMailLibrary);
+}
 
 HookTable<MailHooks>& Hooks()
 {
@@ -192,7 +196,7 @@ QByteArray BuildMailMessage(const MailParts& mail, QString& error)
     }
     MailTransport* t = Transport();
     if (!t) {
-        error = kNoMailLibrary;
+        error = NoMailLibraryText();
         return QByteArray();
     }
     return t->WriteMessage(content);
@@ -290,7 +294,7 @@ bool smtpConnect(const QString& host, const QString& login, const QString& pass,
         return false;
     MailTransport* t = Transport();
     if (!t) {
-        SendFailed(kNoMailLibrary);
+        SendFailed(NoMailLibraryText());
         return false;
     }
     const QString failure = t->Connect(settings);
@@ -347,7 +351,7 @@ bool smtpTestConnect(const QString& host, const QString& login, const QString& p
     const auto make =
         reinterpret_cast<MakeMailTransportFn>(vb::LateLibraryEntry(kMailLibrary, kMakeMailTransport));
     if (!make) {
-        SendFailed(kNoMailLibrary);
+        SendFailed(NoMailLibraryText());
         return false;
     }
     test.Running = true;

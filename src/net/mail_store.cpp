@@ -316,7 +316,7 @@ bool ChooseStoreMails(const MailChoice& offer, bool ask, QStringList& keys)
     bool cancelled = false;
     const QString answer =
         MailCalls().ChooseEntries(offer.Names, offer.Keys, offer.Icons, true, QStringLiteral("ffff0"),
-                                  QStringLiteral("Select e-mails to import"), cancelled);
+                                  MailImportMessage(MailImportText::ChooseMails), cancelled);
     keys = answer.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     return !cancelled;
 }
@@ -338,8 +338,7 @@ void MoveImportedMail(const StoreMail& mail, const StoreFolder& source, const St
     if (MoveStoreMail(mail, target) || warned)
         return;
     warned = true;
-    ReportEvent(QStringLiteral("Mails of an mbox folder are not moved: ") + source.Path +
-                    QStringLiteral(" -> ") + target.Path,
+    ReportEvent(MailImportMessage(MailImportText::MboxNotMoved, source.Path, target.Path),
                 QStringLiteral("warning"));
 }
 
@@ -474,4 +473,11 @@ QString OutlookInputFolder(const QString& defaultFolder, const QString& mask)
     if (!FindStoreFolder(key.mid(4), chosen))
         return defaultFolder;
     return StoreFolderValue(chosen);
+}
+
+QString MailImportMessage(MailImportText which, const QString& first, const QString& second)
+{
+    QString text = GetText(7607, static_cast<int>(which));
+    text.replace(QStringLiteral("[*2]"), second);
+    return text.replace(QStringLiteral("[*]"), first);
 }

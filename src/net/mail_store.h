@@ -81,3 +81,18 @@ QStringList SaveMailAttachments(const MailRead& read, const QString& folder);
 // and a mask that keeps one folder takes it without asking. The folder value, the default
 // after a cancel, empty when the store has no folders.
 QString OutlookInputFolder(const QString& defaultFolder, const QString& mask);
+
+// The mail import's messages in the program's language; [*] and [*2] take first and second.
+enum class MailImportText {
+    ChooseMails = 0,
+    MboxNotMoved = 1,
+    NoSourceFolder = 2,
+    NoMailLibrary = 3,
+    NoNewMails = 4,
+    NoMails = 5,
+    MailUnreadable = 6,
+    MboxKeepsAttachments = 7,
+    AttachmentsNotRemoved = 8,
+};
+QString MailImportMessage(MailImportText which, const QString& first = QString(),
+                          const QString& second = QString());

@@ -12,6 +12,7 @@
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
 #include "exchange/parse_templates.h"
+#include "net/mail_store.h"
 #include "platform/uitest/ui_driver.h"
 #include "support/action_text.h"
 #include "support/ftp_server.h"
@@ -165,11 +166,11 @@ TEST_F(MailStoreSession, TheFileMenuImportsTheChosenMailsOfTheChosenFolder)
     WhenChooser(GetText(2072, 0), QStringLiteral("mail_store_menu_templates"), [&](SelectFieldForm& f) {
         seen << "templates";
         EXPECT_TRUE(ClickRowWith(f.lv2, QStringLiteral("Mail folder")));
-        WhenChooser(QStringLiteral("Select Folder"), QStringLiteral("mail_store_menu_folders"),
+        WhenChooser(GetText(7606, 1), QStringLiteral("mail_store_menu_folders"),
                     [&](SelectFieldForm& folders) {
                         seen << "folders";
                         EXPECT_TRUE(ClickRowWith(folders.lv2, QStringLiteral("Inbox")));
-                        WhenChooser(QStringLiteral("Select e-mails to import"),
+                        WhenChooser(MailImportMessage(MailImportText::ChooseMails),
                                     QStringLiteral("mail_store_menu_mails"), [&](SelectFieldForm& mails) {
                                         seen << "mails";
                                         EXPECT_EQ(Tick(mails, {"Order from Anna", "Order from Bo"}), 2);
@@ -238,14 +239,14 @@ TEST_F(MailStoreSession, MailsTheTemplateHoldsBackOrTheUserCancelsStayInTheInbox
     };
 
     // The user cancels the choice: nothing is imported, nothing moves.
-    WhenChooser(QStringLiteral("Select e-mails to import"), QStringLiteral("mail_store_hold_mails"),
+    WhenChooser(MailImportMessage(MailImportText::ChooseMails), QStringLiteral("mail_store_hold_mails"),
                 [](SelectFieldForm& f) { uitest::Click(f.CancelButt); });
     ASSERT_TRUE(Press(QStringLiteral("Import and move")));
     EXPECT_FALSE(Listed(QStringLiteral("Held one")));
     untouched();
 
     // Both chosen: both records are made and both mails stay where they were.
-    WhenChooser(QStringLiteral("Select e-mails to import"), QStringLiteral("mail_store_hold_mails"),
+    WhenChooser(MailImportMessage(MailImportText::ChooseMails), QStringLiteral("mail_store_hold_mails"),
                 [](SelectFieldForm& f) {
                     EXPECT_EQ(Tick(f, {"Held"}), 2);
                     uitest::Click(f.OkButt);

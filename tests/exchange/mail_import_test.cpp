@@ -12,6 +12,7 @@
 #include "net/mail_send.h"
 #include "net/mail_store.h"
 #include "startup/event_report.h"
+#include "startup/text_table.h"
 #include "support/mail_store_fixture.h"
 
 #include <QFileInfo>
@@ -41,8 +42,8 @@ protected:
                                  bool multiple, const QString& preselect, const QString& title,
                                  bool& cancelled) {
             asked_ << title + (multiple ? " (several)" : "") + " " + preselect + ": " + names.join(" | ");
-            EXPECT_EQ(icons.value(0), title == "Select Folder" ? "folder" : "dbnext");
-            const QString answer = title == "Select Folder" ? folder_ : answer_;
+            EXPECT_EQ(icons.value(0), title == GetText(7606, 1) ? "folder" : "dbnext");
+            const QString answer = title == GetText(7606, 1) ? folder_ : answer_;
             cancelled = answer.isNull();
             return answer.isNull() ? QString() : answer == "*" ? keys.join("\r\n") : answer;
         };
@@ -104,8 +105,9 @@ TEST_F(MailImportTest, ChosenMailsBecomeRecordsAndMoveWhileTheOthersStay)
     Import(MailTemplate({"out_movetof", "1", "out_moveto", "Work/Done\r\nmd:.Work.Done"}));
     ASSERT_EQ(asked_.size(), 2);
     // "Work" names two folders, so the folder is asked for first.
-    EXPECT_EQ(asked_[0], "Select Folder ffff: Work | Work/Done");
-    EXPECT_EQ(asked_[1], "Select e-mails to import (several) ffff0: 1: Order 1 | 2: Hello | 3: Order 2");
+    EXPECT_EQ(asked_[0], GetText(7606, 1) + " ffff: Work | Work/Done");
+    EXPECT_EQ(asked_[1], MailImportMessage(MailImportText::ChooseMails) +
+                             " (several) ffff0: 1: Order 1 | 2: Hello | 3: Order 2");
     OpenDatabase(target_);
     EXPECT_EQ(Names(), (QStringList{"Order 2", "Order 1"}));
     EXPECT_EQ(store_->Files("/.Work.Done", "cur"), (QStringList{"m1:2,", "m3:2,"}));
@@ -152,7 +154,7 @@ TEST_F(MailImportTest, CasesOfTheChoiceAndTheMove)
         Import(MailTemplate(c.settings));
         OpenDatabase(target_);
         EXPECT_EQ(Names(), c.names);
-        EXPECT_EQ(asked_.count() - asked_.filter("Select Folder").count(), c.questions);
+        EXPECT_EQ(asked_.count() - asked_.filter(GetText(7606, 1)).count(), c.questions);
         EXPECT_EQ(store_->Files("/.Work", "new"), c.left);
         EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
     }
@@ -199,7 +201,7 @@ TEST_F(MailImportTest, AnEmptyFolderSaysSo)
     if (!Ready())
         GTEST_SKIP() << "the mail library is not built";
     Import(MailTemplate({"src_url", "Done"}));
-    EXPECT_EQ(messages_, (QStringList{"No mails in Work/Done."}));
+    EXPECT_EQ(messages_, QStringList{MailImportMessage(MailImportText::NoMails, "Work/Done")});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "net/mail_send.h"
 #include "net/mail_store.h"
 #include "support/mail_store_fixture.h"
+#include "support/temp_files.h"
 
 #include "actions/action_catalogue.h"
 #include "actions/action_hooks.h"
@@ -20,8 +21,11 @@
 #include "data/attachments.h"
 #include "support/action_text.h"
 #include "net/mail_transport_library.h"
+#include "startup/text_table.h"
+#include "support/english_texts.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -185,16 +189,38 @@ TEST_F(NetMailImportTest, StylesFiltersAndMoves)
         EXPECT_EQ(store_->Files("", "new"), c.leftNew);
         EXPECT_EQ(store_->Files("/.Work.Done", "cur"), c.doneCur);
     }
-    EXPECT_EQ(asked_.value(0),
-              "Select e-mails to import (several) ffff0: 1: Order 1 | 2: Hello | 3: Order 2");
+    EXPECT_EQ(asked_.value(0), MailImportMessage(MailImportText::ChooseMails) +
+                                   " (several) ffff0: 1: Order 1 | 2: Hello | 3: Order 2");
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
 }
 
-TEST_F(NetMailImportTest, AnEmptyOrMissingFolderSaysSo)
+TEST_F(NetMailImportTest, AnEmptyOrMissingFolderSaysSoInTheProgramsLanguage)
 {
-    EXPECT_EQ(oldOutlookGetIncomeMail("Work\r\nmd:.Work", QString(), "all", QString()), 0);
-    EXPECT_EQ(oldOutlookGetIncomeMail("Gone\r\nmd:.Gone", QString(), "all", QString()), 0);
-    EXPECT_EQ(messages_, (QStringList{"No new mails in Work.", "Source folder was not found"}));
+    QTemporaryDir dir;
+    const QString other = testfiles::WriteFile(dir, QStringLiteral("main_deu.txt"),
+                                               "[lang Deutsch]\n07607  Mails waehlen\n       -\n"
+                                               "       Quellordner fehlt\n       -\n"
+                                               "       Keine neuen Mails in [*].\n");
+    struct Case {
+        QString texts;  // empty: the delivered English texts
+        QStringList messages;
+        QString title;
+    } const cases[] = {
+        {QString(), {"No new mails in Work.", "Source folder was not found"}, "Select e-mails to import"},
+        {other, {"Keine neuen Mails in Work.", "Quellordner fehlt"}, "Mails waehlen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts.toStdString());
+        ASSERT_TRUE(c.texts.isEmpty() ? LoadEnglishTexts() : txtLoad(c.texts, 0));
+        messages_.clear();
+        asked_.clear();
+        EXPECT_EQ(oldOutlookGetIncomeMail("Work\r\nmd:.Work", QString(), "all", QString()), 0);
+        EXPECT_EQ(oldOutlookGetIncomeMail("Gone\r\nmd:.Gone", QString(), "all", QString()), 0);
+        EXPECT_EQ(oldOutlookGetIncomeMail(QString(), QString(), "all", QString()), 0);
+        EXPECT_EQ(messages_, c.messages);
+        EXPECT_EQ(asked_.value(0).section(" (several)", 0, 0), c.title);
+    }
+    ASSERT_TRUE(LoadEnglishTexts());
 }
 
 TEST_F(NetMailImportTest, AttachmentsGoToTheRecordOrLeaveTheMailAsTheTemplateAsks)
@@ -320,7 +346,8 @@ TEST_F(NetMailImportTest, AMailThatCannotBeReadMidwayMovesOnlyTheMailsImportedBe
     answer_ = "*";
     EXPECT_EQ(oldOutlookGetIncomeMail(QString(), "Work/Done\r\nmd:.Work.Done", "one", QString()), 2);
     ASSERT_EQ(messages_.size(), 1);
-    EXPECT_TRUE(messages_[0].startsWith("The mail could not be read: ")) << messages_[0].toStdString();
+    EXPECT_EQ(messages_[0], MailImportMessage(MailImportText::MailUnreadable, "md:./m3"))
+        << messages_[0].toStdString();
     EXPECT_EQ(Names(), (QStringList{"Order 1", "Hello"}));
     EXPECT_EQ(store_->Files("", "new"), QStringList{});
     EXPECT_EQ(store_->Files("", "cur"), QStringList{});

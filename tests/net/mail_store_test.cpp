@@ -9,6 +9,7 @@
 #include "startup/options_file.h"
 #include "startup/text_table.h"
 #include "support/english_texts.h"
+#include "support/temp_files.h"
 #include "support/full_disk.h"
 #include "support/mail_store_fixture.h"
 
@@ -268,12 +269,9 @@ TEST_F(MailStoreTest, TheFolderChoiceAndItsMessageAreInTheProgramsLanguage)
 {
     // Another language's file: the chooser's title and the message come from its texts.
     QTemporaryDir dir;
-    const QString texts = dir.filePath(QStringLiteral("main_deu.txt"));
-    {
-        QFile f(texts);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[lang Deutsch]\n07606  Keine Ordner gefunden\n       Ordner waehlen\n");
-    }
+    const QString texts =
+        testfiles::WriteFile(dir, QStringLiteral("main_deu.txt"),
+                             "[lang Deutsch]\n07606  Keine Ordner gefunden\n       Ordner waehlen\n");
     ASSERT_TRUE(txtLoad(texts, 0));
     QStringList titles, messages;
     MailHooks h = MailCalls();
