@@ -6,6 +6,7 @@
 #include "engine/model/element_lookups.h"
 #include "platform/storage/storage_library.h"
 #include "platform/vb/module_reset.h"
+#include "platform/vb/vb_fs.h"
 #include "startup/event_report.h"
 #include "startup/file_paths.h"
 #include "startup/program_folders.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -26,6 +28,7 @@
 #include <QUrl>
 
 #include <array>
+#include <cstdio>
 
 struct WordDocument::Impl {
     QTextDocument doc;
@@ -360,6 +363,25 @@ QString Convert(const QString& source, const QString& format, const QString& suf
     return made;
 }
 
+// The file at source copied to target, which is replaced only once the copy holds every byte.
+bool CopyFileWhole(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 16);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return vb::CommitWhole(out);
+}
+
 }  // namespace
 
 OfficeHooks& OfficeCalls()
@@ -381,8 +403,17 @@ bool ConvertToDoc(const QString& odtPath, const QString& target)
     const QString made = Convert(odtPath, QStringLiteral("doc"), QStringLiteral(".doc"));
     if (made.isEmpty())
         return false;
-    QFile::remove(target);
-    return QFile::rename(made, target) || (QFile::copy(made, target) && QFile::remove(made));
+    if (!vb::SaveTargetUsable(target)) {
+        QFile::remove(made);
+        return false;
+    }
+    // On one disk the new document takes the old one's place in a single step.
+    if (std::rename(QFile::encodeName(made).constData(), QFile::encodeName(target).constData()) == 0)
+        return true;
+    // Across disks, or where the rename is refused, the old document stays until the copy is whole.
+    const bool copied = CopyFileWhole(made, target);
+    QFile::remove(made);
+    return copied;
 }
 
 QString ReadWordDocumentText(const QString& path)

@@ -4,12 +4,15 @@
 #include "engine/records/stored_files.h"
 #include "exchange/text_output_write.h"
 #include "startup/event_report.h"
+#include "startup/program_folders.h"
 #include "support/english_texts.h"
 #include "support/full_disk.h"
 #include "support/fuzz_run.h"
 #include "support/param_pairs.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QImage>
 #include <QTextBlock>
@@ -17,6 +20,10 @@
 #include <QTextFragment>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <optional>
 
 namespace {
 
@@ -232,6 +239,63 @@ TEST_F(WordDocumentTest, LibreOfficeGetsAnArgumentListAndItsOwnProfile)
     EXPECT_EQ(timeout, kOfficeTimeoutMs);
     for (const QString& a : given)
         EXPECT_FALSE(a.startsWith("macro:"));
+}
+
+// The converted document replaces the old one only once it is whole: on another disk it is
+// copied, and a disk that fills up during the copy leaves the old document as it was.
+TEST_F(WordDocumentTest, AnOldDocIsReplacedOnlyByAWholeNewOne)
+{
+    QTemporaryDir otherDisk(QStringLiteral("/dev/shm/zym_doc_XXXXXX"));
+    struct stat here {
+    }, there{};
+    if (!otherDisk.isValid() || stat(QFile::encodeName(GetTempFolder()).constData(), &here) != 0 ||
+        stat(QFile::encodeName(otherDisk.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system beside the temp folder";
+    std::optional<testfiles::FullDisk> full;
+    bool fillUp = false;
+    OfficeHooks h = OfficeCalls();
+    h.FindOffice = [] { return QStringLiteral("/opt/office/soffice"); };
+    h.Run = [&](const QString&, const QStringList& args, int) {
+        QFile f(args[args.indexOf("--outdir") + 1] + "/x.doc");
+        const bool made = f.open(QIODevice::WriteOnly) && f.write("the new document") > 0;
+        f.close();
+        if (fillUp)
+            full.emplace();
+        return made;
+    };
+    InstallOfficeHooks(h);
+    const QString odt = dir_.filePath("x.odt");
+    QFile(odt).open(QIODevice::WriteOnly);
+    struct Case {
+        const char* what;
+        QString folder;
+        bool fillUp;
+        bool converted;
+        QByteArray left;
+    } const cases[] = {
+        {"same disk", dir_.path(), false, true, "the new document"},
+        {"same disk, full", dir_.path(), true, true, "the new document"},
+        {"other disk", otherDisk.path(), false, true, "the new document"},
+        {"other disk, full", otherDisk.path(), true, false, "the old document"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = c.folder + "/x.doc";
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the old document");
+        }
+        fillUp = c.fillUp;
+        const bool converted = ConvertToDoc(odt, target);
+        full.reset();
+        EXPECT_EQ(converted, c.converted);
+        QFile left(target);
+        ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+        EXPECT_EQ(left.readAll(), c.left);
+        EXPECT_EQ(QDir(c.folder).entryList({"x.doc*"}, QDir::Files | QDir::Hidden), QStringList{"x.doc"});
+        EXPECT_FALSE(QFile::exists(GetTempFolder() + "office/out/x.doc"));
+    }
 }
 
 TEST(TaggedTextFuzzing, DamagedInputNeverCrashesTheTyping)
