@@ -46,6 +46,10 @@ void RunTest()
 
 void RunCommandLineActions()
 {
+    // A database opened from the welcome page may have quit the program through its timer:
+    // its closing sequence has run, and nothing of the command line runs after it.
+    if (Globals().ProgramEnded)
+        return;
     const QString& command = Globals().CommandLine;
     if (command.contains(QLatin1String("-empty "))) {
         if (Globals().NoDatabase)

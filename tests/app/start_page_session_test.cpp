@@ -7,7 +7,9 @@
 
 #include "common/param_string.h"
 #include "engine/users/users_login.h"
+#include "support/action_text.h"
 #include "startup/file_paths.h"
+#include "startup/command_line.h"
 #include "startup/help.h"
 #include "startup/intro_form.h"
 #include "startup/options_file.h"
@@ -333,3 +335,45 @@ TEST_F(StartPageSession, TheUpdateCheckAsksTheServerOnlyOnceSwitchedOn)
 }
 
 }  // namespace
+
+// The example's timer quits the program as the database opens. The user opens the example
+// from the start page of a start with "-close" or "-test" on its command line: the program
+// ends once, through the timer, and nothing of the command line runs after it.
+TEST_F(StartPageSession, ADatabaseThatQuitsAsItOpensFromTheStartPageEndsTheCommandLineToo)
+{
+    for (const char* action : {"-close ", "-test "}) {
+        SCOPED_TRACE(action);
+        const QString example = CopyDelivered(QStringLiteral("example.zym"));
+        ASSERT_TRUE(Start(example));
+        ModelState& m = Model();
+        TimerDef t;
+        t.ID = m.TimerLastID++;
+        t.Title = QStringLiteral("Quit at opening");
+        t.Enabled = true;
+        SetPar(t.Params, QStringLiteral("per"), QStringLiteral("0"));
+        t.Script = ScriptOfActions({Act(QStringLiteral("exit"))});
+        m.Timers.resize(static_cast<size_t>(m.TimerCount) + 1);
+        m.Timers[static_cast<size_t>(m.TimerCount++)] = t;
+        uitest::Click(MainWindow().mnuQuit(3));
+        ASSERT_TRUE(Globals().ProgramEnded);
+        ResetAll();
+        messages.clear();
+        QFile::remove(TestResultFilePath());
+        answers = {kMsgYes};  // the database's scripts may run
+        bool fromStartPage = false;
+        OnStartPage([&](WelcomeForm& w) {
+            ASSERT_EQ(w.NWFiles.CellValue(3, 0).toString(), "file0");
+            fromStartPage = true;
+            uitest::DblClickCell(w.NWFiles, w.NWFiles.PositionOfIndex(3), 3);
+        });
+        int closings = 0;
+        ProgramExitCall() = [&closings](int) { ++closings; };
+        EXPECT_FALSE(Start(QString::fromLatin1(action)));
+        EXPECT_TRUE(fromStartPage);
+        EXPECT_TRUE(Globals().ProgramEnded);
+        EXPECT_EQ(closings, 1) << "the closing sequence ran once";
+        EXPECT_FALSE(QFile::exists(TestResultFilePath())) << "no test ran after the end";
+        ProgramExitCall() = [](int) {};
+        ResetAll();
+    }
+}
