@@ -97,6 +97,8 @@ TEST_F(CommandLine, TestSaysWhenItsResultFileCannotBeWritten)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(LogFolder()).removeRecursively();
+        // Each case is a run of its own: the test run before ended its program.
+        Globals().ProgramEnded = false;
         ParseCommandLine(QStringLiteral("/a.zym -test "));
         Model().DatabaseNow.FilePath = QStringLiteral("/a.zym");
         const QString said = StandardErrorOf(c.block);

@@ -37,13 +37,6 @@ protected:
         CloseMadeDatabase();
         return path;
     }
-    static ReportForm* ShownEditor()
-    {
-        for (ui::Window* w : ui::Forms())
-            if (auto* f = dynamic_cast<ReportForm*>(w); f && f->Visible())
-                return f;
-        return nullptr;
-    }
     static void Pick(ui::ComboBox& list, int32_t data)
     {
         for (int i = 0; i < list.ListCount(); ++i)
@@ -58,29 +51,28 @@ protected:
     void EditFirstCondition(std::function<void(WizardForm&)> page)
     {
         bool pageSeen = false;
-        uitest::Later(
-            [&] {
-                ReportForm* f = ShownEditor();
-                ASSERT_TRUE(f);
-                uitest::ClickNode(f->RepList, QStringLiteral("repr1"));
-                ui::Grid& grid = f->Rules.RulesGrid;
-                int row = -1;
-                for (int p = grid.HeaderRows(); p < grid.PositionCount(); ++p)
-                    if (grid.RowKey(grid.IndexAt(p)) == QLatin1String("rule1"))
-                        row = p;
-                ASSERT_GE(row, 0);
-                WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& w) {
-                    pageSeen = true;
-                    page(static_cast<WizardForm&>(w));
-                });
-                uitest::ClickCell(grid, row, 1);
-                uitest::DblClickCell(grid, row, 1);
-                uitest::Pump();
-                uitest::Capture(*f, QStringLiteral("condition_session_report_dialog"));
-                uitest::Click(f->CancelButt);
-            },
-            50);
+        // The user looks until the dialog is there; a step failed in it closes it.
+        LookFor<ReportForm> editor([&](ReportForm& shown) {
+            ReportForm* f = &shown;
+            uitest::ClickNode(f->RepList, QStringLiteral("repr1"));
+            ui::Grid& grid = f->Rules.RulesGrid;
+            int row = -1;
+            for (int p = grid.HeaderRows(); p < grid.PositionCount(); ++p)
+                if (grid.RowKey(grid.IndexAt(p)) == QLatin1String("rule1"))
+                    row = p;
+            ASSERT_GE(row, 0);
+            WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& w) {
+                pageSeen = true;
+                page(static_cast<WizardForm&>(w));
+            });
+            uitest::ClickCell(grid, row, 1);
+            uitest::DblClickCell(grid, row, 1);
+            uitest::Pump();
+            uitest::Capture(*f, QStringLiteral("condition_session_report_dialog"));
+            uitest::Click(f->CancelButt);
+        });
         uitest::Click(MainWindow().mnuRepM(4));
+        EXPECT_TRUE(editor.Seen()) << "Reports > Reports... shows the dialog";
         EXPECT_TRUE(pageSeen);
     }
     // The query run from the Reports menu: the names of the records it lists.

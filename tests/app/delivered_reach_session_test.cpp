@@ -324,33 +324,27 @@ TEST_F(DeliveredReach, OnTheExampleANewQueryIsMadeThroughTheWizardAndRunsFromThe
     ASSERT_TRUE(Start(path));
     const int16_t queries = Model().DatabaseNow.QueryCount;
     bool editorSeen = false, wizardSeen = false;
-    uitest::Later(
-        [&] {
-            ReportForm* editor = nullptr;
-            for (ui::Window* f : ui::Forms())
-                if (auto* r = dynamic_cast<ReportForm*>(f); r && r->Visible())
-                    editor = r;
-            ASSERT_TRUE(editor) << "Reports > Reports... shows the editor";
-            editorSeen = true;
-            WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& shown) {
-                auto& w = static_cast<WizardForm&>(shown);
-                wizardSeen = true;
-                ASSERT_TRUE(w.QueryFrame.Visible());
-                const int contact =
-                    static_cast<int>(ComboItems(w.qCombo0).indexOf(QStringLiteral("Contact")));
-                ASSERT_GE(contact, 0);
-                uitest::ChooseItem(w.qCombo0, contact);
-                uitest::Focus(w.qText0);
-                uitest::PressKey(w.qText0, 'A', kCtrl);
-                uitest::Type(w.qText0, QStringLiteral("Every contact"));
-                uitest::ChooseItem(w.qCombo1, 0);
-                uitest::Click(w.FinButt);
-            });
-            uitest::Click(editor->qButt0);
-            uitest::Pump();
-            uitest::Click(editor->CancelButt);
-        },
-        50);
+    // The user looks until the editor is there; a step failed in it closes it.
+    LookFor<ReportForm> look([&](ReportForm& shown) {
+        ReportForm* editor = &shown;
+        editorSeen = true;
+        WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& shown) {
+            auto& w = static_cast<WizardForm&>(shown);
+            wizardSeen = true;
+            ASSERT_TRUE(w.QueryFrame.Visible());
+            const int contact = static_cast<int>(ComboItems(w.qCombo0).indexOf(QStringLiteral("Contact")));
+            ASSERT_GE(contact, 0);
+            uitest::ChooseItem(w.qCombo0, contact);
+            uitest::Focus(w.qText0);
+            uitest::PressKey(w.qText0, 'A', kCtrl);
+            uitest::Type(w.qText0, QStringLiteral("Every contact"));
+            uitest::ChooseItem(w.qCombo1, 0);
+            uitest::Click(w.FinButt);
+        });
+        uitest::Click(editor->qButt0);
+        uitest::Pump();
+        uitest::Click(editor->CancelButt);
+    });
     uitest::Click(MainWindow().mnuRepM(4));
     ASSERT_TRUE(editorSeen && wizardSeen);
     ASSERT_EQ(Model().DatabaseNow.QueryCount, queries + 1);

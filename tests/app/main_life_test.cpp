@@ -169,7 +169,11 @@ TEST_F(MainLife, LaunchersCheckTheNetworkRoleAndTheUsersRights)
     uitest::Pump();
     EXPECT_EQ(shown, 0);
     Model().NetMode = kNetStandAlone;
-    closeWhenShown();
+    // The user looks until the dialog is there.
+    LookFor<DBProps> dialog([&shown](DBProps& d) {
+        ++shown;
+        uitest::Click(d.OkButt);
+    });
     ShowDBProps(1);
     EXPECT_EQ(shown, 1);
 }

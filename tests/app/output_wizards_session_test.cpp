@@ -42,21 +42,16 @@ protected:
     // Runs body on the wizard of the kind once it is shown, modal.
     static void OnWizard(int16_t kind, std::function<void(WizardForm&)> body)
     {
-        uitest::Later(
-            [kind, body] {
+        // A step failed in it closes the wizard as the user closes it.
+        LookUntilShown(
+            [kind]() -> ui::Window* {
                 for (ui::Window* f : ui::Forms())
-                    if (f->Name() == QLatin1String("WizardForm") && f->Visible() && f->IsModal()) {
-                        auto& w = static_cast<WizardForm&>(*f);
-                        if (w.Steps.WizKind != kind)
-                            continue;
-                        uitest::Pump();
-                        body(w);
-                        return;
-                    }
-                if (!FailOnErrorWindow())
-                    OnWizard(kind, body);
+                    if (auto* w = dynamic_cast<WizardForm*>(f);
+                        w && w->Visible() && w->IsModal() && w->Steps.WizKind == kind)
+                        return w;
+                return nullptr;
             },
-            20);
+            [body](ui::Window& w) { body(static_cast<WizardForm&>(w)); });
     }
     // The run page: the source by its code, the output file answered in the save dialog,
     // Finish, then the wizard left with Cancel; what the page showed is checked by look.

@@ -35,7 +35,10 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -49,6 +52,7 @@ protected:
 
     void SetUp() override
     {
+        AwaitedWelcomes() = 0;
         ASSERT_TRUE(dir.isValid());
         qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("xdg-data")).toUtf8());
         qputenv("XDG_STATE_HOME", dir.filePath(QStringLiteral("xdg-state")).toUtf8());
@@ -182,16 +186,130 @@ protected:
     bool welcomeShown = false;
     void CloseWelcomeWhenShown()
     {
+        ++AwaitedWelcomes();
+        CloseWelcomeOnceShown();
+    }
+    void CloseWelcomeOnceShown()
+    {
         uitest::Later(
             [this] {
                 if (ui::Window* w = ui::FindForm(QStringLiteral("WizardForm")); w && w->Visible()) {
                     welcomeShown = true;
                     uitest::CloseBox(*w);
+                    --AwaitedWelcomes();
                 } else {
-                    CloseWelcomeWhenShown();
+                    CloseWelcomeOnceShown();
                 }
             },
             20);
+    }
+    // How many looks of the test wait for the welcome page: while one waits, it is expected.
+    static int& AwaitedWelcomes()
+    {
+        static int awaited = 0;
+        return awaited;
+    }
+
+    // Looks until the window find picks shows, then runs body on it (see LookOnce); one that
+    // waits for the welcome page counts among those awaiting it.
+    static void LookUntilShown(std::function<ui::Window*()> find, std::function<void(ui::Window&)> body,
+                               bool welcome = false)
+    {
+        uitest::Later(
+            [find, body, welcome] {
+                if (LookOnce(find, body) || FailOnErrorWindow()) {
+                    if (welcome)
+                        --AwaitedWelcomes();
+                    return;
+                }
+                LookUntilShown(find, body, welcome);
+            },
+            20);
+    }
+    // One look for the window find picks: when it is shown, body runs on it and true comes back.
+    // A body stopped by a failed assertion leaves its window up; it goes as the user closes it,
+    // so that the test fails instead of waiting on the window.
+    static bool LookOnce(const std::function<ui::Window*()>& find,
+                         const std::function<void(ui::Window&)>& body)
+    {
+        ui::Window* w = find();
+        if (!w)
+            return false;
+        uitest::Pump();
+        body(*w);
+        if (::testing::Test::HasFatalFailure() && StillUp(w))
+            CloseAsTheUser(*w);
+        return true;
+    }
+    // While it lives, looks for the window find picks until it shows, then runs body on it once
+    // (a modal one holds the caller until it goes). A busy machine may show a window later than
+    // any fixed wait, and a window that never comes leaves nothing waiting after the caller.
+    class WindowLook {
+    public:
+        WindowLook(std::function<ui::Window*()> find, std::function<void(ui::Window&)> body)
+        {
+            QObject::connect(&timer_, &QTimer::timeout,
+                             [this, find = std::move(find), body = std::move(body)] {
+                                 // An error window in the way fails the test; the window may still come.
+                                 if (!find()) {
+                                     FailOnErrorWindow();
+                                     return;
+                                 }
+                                 timer_.stop();
+                                 seen_ = true;
+                                 LookOnce(find, body);
+                             });
+            timer_.start(20);
+        }
+        bool Seen() const { return seen_; }
+
+    private:
+        QTimer timer_;
+        bool seen_ = false;
+    };
+    // The shown window of the kind, the last one made when there are more.
+    template <class W>
+    static W* ShownOf()
+    {
+        W* shown = nullptr;
+        for (ui::Window* f : ui::Forms())
+            if (auto* w = dynamic_cast<W*>(f); w && w->Visible())
+                shown = w;
+        return shown;
+    }
+    // A look for the window of the kind, handed to body as such.
+    template <class W>
+    struct LookFor : WindowLook {
+        explicit LookFor(std::function<void(W&)> body)
+            : WindowLook([] { return ShownOf<W>(); }, [body](ui::Window& w) { body(static_cast<W&>(w)); })
+        {}
+    };
+    static bool StillUp(const ui::Window* w)
+    {
+        const std::vector<ui::Window*>& all = ui::Forms();
+        return std::find(all.begin(), all.end(), w) != all.end() && w->Visible();
+    }
+    // Its close box, or hidden when it refuses to close.
+    static void CloseAsTheUser(ui::Window& w)
+    {
+        uitest::CloseBox(w);
+        if (StillUp(&w))
+            w.Hide();
+    }
+
+    // The program's error window stands in the way of what a session waits for: its text fails
+    // the test and the window goes. True when it was up.
+    static bool FailOnErrorWindow()
+    {
+        for (ui::Window* f : ui::Forms())
+            if (f->Visible() && f->Name() == QLatin1String("mErrHandlerForm")) {
+                auto& error = static_cast<ErrHandlerForm&>(*f);
+                ADD_FAILURE() << "the error window: " << error.ErrText.Text().toStdString();
+                uitest::Capture(error, QStringLiteral("session_error"));
+                error.Hide();
+                return true;
+            }
+        return false;
     }
 
     // Lets the event loop run until the condition holds or the time is up.

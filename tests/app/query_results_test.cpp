@@ -164,17 +164,15 @@ TEST_F(QueryResultsTest, PrintingTheReportReachesThePrintDialog)
     ASSERT_TRUE(Start(MakeQueryDatabase({})));
     MainForm& w = MainWindow();
     RunFromMenu();
-    bool reached = false;
-    uitest::Later(
-        [&] {
-            ui::Window* dialog = ui::FindForm(QStringLiteral("PrinterForm"));
-            reached = dialog && dialog->Visible();
-            if (dialog)
-                dialog->Hide();
+    // The user looks until the print dialog is there, and leaves it.
+    WindowLook dialog(
+        [] {
+            ui::Window* shown = ui::FindForm(QStringLiteral("PrinterForm"));
+            return shown && shown->Visible() ? shown : nullptr;
         },
-        50);
+        [](ui::Window& shown) { shown.Hide(); });
     uitest::Click(w.mnuRepM(2));
-    EXPECT_TRUE(reached);
+    EXPECT_TRUE(dialog.Seen());
 }
 
 // The find dialog's "copy to report": the records found fill the main window's report list

@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include <gtest/gtest-spi.h>
+
 namespace {
 
 class RefusedStart : public UserSession {
@@ -165,6 +167,29 @@ TEST_F(RefusedStart, ThePackagedProgramEndsWhenItsDatabaseIsRefused)
         messages.clear();
         QFile::remove(refused);
     }
+}
+
+// A session that starts on a file expecting it to open, which the program refuses: the test
+// fails at once, telling what the program said, and the welcome page goes as the user closes
+// it instead of holding the start.
+TEST_F(RefusedStart, AnOpenRefusedUnexpectedlyFailsTheSessionAtOnce)
+{
+    const Refusal update = Refusals()[2];
+    const QString path = MakeRefused(update);
+    ::testing::TestPartResultArray failures;
+    bool started = true;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        started = Start(path);
+    }
+    EXPECT_FALSE(started);
+    ASSERT_EQ(failures.size(), 1);
+    const std::string failure = failures.GetTestPartResult(0).message();
+    EXPECT_NE(failure.find("the welcome page came up"), std::string::npos) << failure;
+    EXPECT_NE(failure.find(GetText(update.said, update.saidStyle).toStdString()), std::string::npos)
+        << failure;
+    EXPECT_EQ(ShownWelcomePage(), nullptr);
 }
 
 }  // namespace

@@ -70,13 +70,6 @@ protected:
         return path;
     }
 
-    static ReportForm* ShownEditor()
-    {
-        for (ui::Window* w : ui::Forms())
-            if (auto* f = dynamic_cast<ReportForm*>(w); f && f->Visible())
-                return f;
-        return nullptr;
-    }
     static const QueryDef* QueryNamed(const QString& name)
     {
         const DatabaseDef& db = Model().DatabaseNow;
@@ -129,93 +122,91 @@ TEST_F(ReportEditorSession, QueriesEditedInTheReportEditorReachTheMenuAndTheFile
     ASSERT_TRUE(Start(path));
     ASSERT_TRUE(ReportsMenuItem(QStringLiteral("Romans")));
     bool editorSeen = false;
-    uitest::Later(
-        [&] {
-            ReportForm* f = ShownEditor();
-            ASSERT_TRUE(f) << "the editor is shown";
-            editorSeen = true;
-            EXPECT_TRUE(f->TestButt.Visible());
-            EXPECT_FALSE(f->OkButt.Visible());
-            ASSERT_TRUE(f->RepList.Node(QStringLiteral("repr1")));
-            uitest::ClickNode(f->RepList, QStringLiteral("repr1"));
-            EXPECT_EQ(f->NameText.Text(), QStringLiteral("Romans"));
-            uitest::Capture(*f, QStringLiteral("report_editor"));
-            Retype(f->NameText, QStringLiteral("Rome people"));
-            EXPECT_EQ(f->RepList.Node(QStringLiteral("repr1"))->Text(), QStringLiteral("Rome people"));
+    // The user looks until the editor is there; a step failed in it closes it.
+    LookFor<ReportForm> editor([&](ReportForm& shown) {
+        ReportForm* f = &shown;
+        editorSeen = true;
+        EXPECT_TRUE(f->TestButt.Visible());
+        EXPECT_FALSE(f->OkButt.Visible());
+        ASSERT_TRUE(f->RepList.Node(QStringLiteral("repr1")));
+        uitest::ClickNode(f->RepList, QStringLiteral("repr1"));
+        EXPECT_EQ(f->NameText.Text(), QStringLiteral("Romans"));
+        uitest::Capture(*f, QStringLiteral("report_editor"));
+        Retype(f->NameText, QStringLiteral("Rome people"));
+        EXPECT_EQ(f->RepList.Node(QStringLiteral("repr1"))->Text(), QStringLiteral("Rome people"));
 
-            // The folder chooser: Members.
-            WhenShown(QStringLiteral("SelectRootForm"), [this](ui::Window& w) {
-                auto& chooser = static_cast<SelectRootForm&>(w);
-                ui::TreeNode* node = nullptr;
-                QStringList seen;
-                for (ui::TreeNode* n : chooser.RootList.Nodes()) {
-                    seen << n->Key() + QLatin1Char('=') + n->Text();
-                    if (n->Text().startsWith(QLatin1String("Members")))
-                        node = n;
-                }
-                if (!node) {
-                    ADD_FAILURE() << seen.join(QLatin1Char('|')).toStdString();
-                    uitest::Click(chooser.CancelButt);
-                    return;
-                }
-                uitest::ClickNode(chooser.RootList, node->Key());
-                uitest::Click(chooser.OkButt);
-            });
-            uitest::Click(f->FolderButt);
-            EXPECT_EQ(GetPar(QueryNamed(QStringLiteral("Rome people"))->Params, QStringLiteral("folder")),
-                      QString::number(members));
-            EXPECT_TRUE(f->FolderButt.Caption().contains(QStringLiteral("Members")))
-                << f->FolderButt.Caption().toStdString();
-
-            // The sort chooser: by name, Z to A.
-            WhenShown(QStringLiteral("SortForm"), [this](ui::Window& w) {
-                auto& sort = static_cast<SortForm&>(w);
-                ui::ComboBox& first = sort.SortFieldCombo(0);
-                for (int i = 0; i < first.ListCount(); ++i)
-                    if (first.ItemData(i) == nameField)
-                        uitest::ChooseItem(first, i);
-                uitest::Click(sort.SortOrderCheck(0));
-                uitest::Click(sort.SortButt);
-            });
-            uitest::Click(f->SortButt);
-
-            // A copy under the proposed name.
-            WhenShown(QStringLiteral("InputForm"), [](ui::Window& w) {
-                auto* box = dynamic_cast<ui::TextBox*>(w.FindControl(QStringLiteral("Text1")));
-                ASSERT_TRUE(box);
-                EXPECT_EQ(box->Text(), QStringLiteral("Rome people (copy)"));
-                uitest::Click(*dynamic_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("OkButt"))));
-            });
-            f->qButt1.ChooseItem(1);
-            uitest::Pump();
-            ASSERT_EQ(f->NameText.Text(), QStringLiteral("Rome people (copy)"));
-
-            // The copy loses its town condition (Delete Rule) ...
-            ClickRule(*f, 1);
-            uitest::Click(f->Rules.ruleButt3);
-            // ... and gets the one cut from the first query.
-            uitest::ClickNode(f->RepList, QStringLiteral("repr1"));
-            ClickRule(*f, 1);
-            EXPECT_FALSE(f->Rules.ruleBuffButt2.Enabled());
-            uitest::Click(f->Rules.ruleBuffButt0);
-            EXPECT_TRUE(f->Rules.ruleBuffButt2.Enabled());
-            uitest::ClickNode(f->RepList, QStringLiteral("repr2"));
-            ClickRule(*f, 1);
-            uitest::Click(f->Rules.ruleBuffButt2);
-            uitest::Capture(*f, QStringLiteral("report_editor_conditions"));
-            for (auto [menu, name] : {std::pair{f->qButt1.Menu(), "report_editor_new_menu"},
-                                      std::pair{f->Rules.ruleButt1.Menu(), "report_editor_rule_menu"}}) {
-                menu->adjustSize();
-                uitest::CaptureTo(menu, QStringLiteral(ZYM_TEST_OUTPUT_DIR "/") + QLatin1String(name) +
-                                            QStringLiteral(".png"));
+        // The folder chooser: Members.
+        WhenShown(QStringLiteral("SelectRootForm"), [this](ui::Window& w) {
+            auto& chooser = static_cast<SelectRootForm&>(w);
+            ui::TreeNode* node = nullptr;
+            QStringList seen;
+            for (ui::TreeNode* n : chooser.RootList.Nodes()) {
+                seen << n->Key() + QLatin1Char('=') + n->Text();
+                if (n->Text().startsWith(QLatin1String("Members")))
+                    node = n;
             }
+            if (!node) {
+                ADD_FAILURE() << seen.join(QLatin1Char('|')).toStdString();
+                uitest::Click(chooser.CancelButt);
+                return;
+            }
+            uitest::ClickNode(chooser.RootList, node->Key());
+            uitest::Click(chooser.OkButt);
+        });
+        uitest::Click(f->FolderButt);
+        EXPECT_EQ(GetPar(QueryNamed(QStringLiteral("Rome people"))->Params, QStringLiteral("folder")),
+                  QString::number(members));
+        EXPECT_TRUE(f->FolderButt.Caption().contains(QStringLiteral("Members")))
+            << f->FolderButt.Caption().toStdString();
 
-            // A test run lists what the copy finds.
-            uitest::Click(f->TestButt);
-            uitest::Pump();
-            uitest::Click(f->CancelButt);
-        },
-        50);
+        // The sort chooser: by name, Z to A.
+        WhenShown(QStringLiteral("SortForm"), [this](ui::Window& w) {
+            auto& sort = static_cast<SortForm&>(w);
+            ui::ComboBox& first = sort.SortFieldCombo(0);
+            for (int i = 0; i < first.ListCount(); ++i)
+                if (first.ItemData(i) == nameField)
+                    uitest::ChooseItem(first, i);
+            uitest::Click(sort.SortOrderCheck(0));
+            uitest::Click(sort.SortButt);
+        });
+        uitest::Click(f->SortButt);
+
+        // A copy under the proposed name.
+        WhenShown(QStringLiteral("InputForm"), [](ui::Window& w) {
+            auto* box = dynamic_cast<ui::TextBox*>(w.FindControl(QStringLiteral("Text1")));
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->Text(), QStringLiteral("Rome people (copy)"));
+            uitest::Click(*dynamic_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("OkButt"))));
+        });
+        f->qButt1.ChooseItem(1);
+        uitest::Pump();
+        ASSERT_EQ(f->NameText.Text(), QStringLiteral("Rome people (copy)"));
+
+        // The copy loses its town condition (Delete Rule) ...
+        ClickRule(*f, 1);
+        uitest::Click(f->Rules.ruleButt3);
+        // ... and gets the one cut from the first query.
+        uitest::ClickNode(f->RepList, QStringLiteral("repr1"));
+        ClickRule(*f, 1);
+        EXPECT_FALSE(f->Rules.ruleBuffButt2.Enabled());
+        uitest::Click(f->Rules.ruleBuffButt0);
+        EXPECT_TRUE(f->Rules.ruleBuffButt2.Enabled());
+        uitest::ClickNode(f->RepList, QStringLiteral("repr2"));
+        ClickRule(*f, 1);
+        uitest::Click(f->Rules.ruleBuffButt2);
+        uitest::Capture(*f, QStringLiteral("report_editor_conditions"));
+        for (auto [menu, name] : {std::pair{f->qButt1.Menu(), "report_editor_new_menu"},
+                                  std::pair{f->Rules.ruleButt1.Menu(), "report_editor_rule_menu"}}) {
+            menu->adjustSize();
+            uitest::CaptureTo(menu, QStringLiteral(ZYM_TEST_OUTPUT_DIR "/") + QLatin1String(name) +
+                                        QStringLiteral(".png"));
+        }
+
+        // A test run lists what the copy finds.
+        uitest::Click(f->TestButt);
+        uitest::Pump();
+        uitest::Click(f->CancelButt);
+    });
     uitest::Click(MainWindow().mnuRepM(4));
     ASSERT_TRUE(editorSeen);
     MainForm& w = MainWindow();
@@ -375,37 +366,35 @@ TEST_F(ReportEditorSession, NewMakesAQueryThroughTheWizardThatTheReportsMenuRuns
             uitest::Click(w.FinButt);
         });
     };
-    uitest::Later(
-        [&] {
-            ReportForm* f = ShownEditor();
-            ASSERT_TRUE(f) << "the editor is shown";
-            editorSeen = true;
-            fillWizard(listWizard, QStringLiteral("Town list"), 0);
-            uitest::Click(f->qButt0);
-            uitest::Pump();
-            ASSERT_TRUE(listWizard);
-            ASSERT_EQ(Model().DatabaseNow.QueryCount, queries + 1);
-            // The editor shows the new query at once.
-            EXPECT_EQ(f->NameText.Text(), QStringLiteral("Town list"));
-            fillWizard(hiddenWizard, QStringLiteral("For scripts"), 2);
-            uitest::Click(f->qButt0);
-            uitest::Pump();
-            ASSERT_TRUE(hiddenWizard);
-            EXPECT_EQ(Model().DatabaseNow.QueryCount, queries + 2);
-            // A new rule opens the condition page; cancelled there, the list gains nothing.
-            bool pageSeen = false;
-            WhenShown(QStringLiteral("WizardForm"), [&pageSeen](ui::Window& page) {
-                pageSeen = true;
-                uitest::Click(static_cast<WizardForm&>(page).CancelButt);
-            });
-            const int rows = f->Rules.RulesGrid.PositionCount();
-            uitest::Click(f->Rules.ruleButt0);
-            uitest::Pump();
-            EXPECT_TRUE(pageSeen);
-            EXPECT_EQ(f->Rules.RulesGrid.PositionCount(), rows);
-            uitest::Click(f->CancelButt);
-        },
-        50);
+    // The user looks until the editor is there; a step failed in it closes it.
+    LookFor<ReportForm> editor([&](ReportForm& shown) {
+        ReportForm* f = &shown;
+        editorSeen = true;
+        fillWizard(listWizard, QStringLiteral("Town list"), 0);
+        uitest::Click(f->qButt0);
+        uitest::Pump();
+        ASSERT_TRUE(listWizard);
+        ASSERT_EQ(Model().DatabaseNow.QueryCount, queries + 1);
+        // The editor shows the new query at once.
+        EXPECT_EQ(f->NameText.Text(), QStringLiteral("Town list"));
+        fillWizard(hiddenWizard, QStringLiteral("For scripts"), 2);
+        uitest::Click(f->qButt0);
+        uitest::Pump();
+        ASSERT_TRUE(hiddenWizard);
+        EXPECT_EQ(Model().DatabaseNow.QueryCount, queries + 2);
+        // A new rule opens the condition page; cancelled there, the list gains nothing.
+        bool pageSeen = false;
+        WhenShown(QStringLiteral("WizardForm"), [&pageSeen](ui::Window& page) {
+            pageSeen = true;
+            uitest::Click(static_cast<WizardForm&>(page).CancelButt);
+        });
+        const int rows = f->Rules.RulesGrid.PositionCount();
+        uitest::Click(f->Rules.ruleButt0);
+        uitest::Pump();
+        EXPECT_TRUE(pageSeen);
+        EXPECT_EQ(f->Rules.RulesGrid.PositionCount(), rows);
+        uitest::Click(f->CancelButt);
+    });
     uitest::Click(MainWindow().mnuRepM(4));
     ASSERT_TRUE(editorSeen);
     EXPECT_FALSE(Troubles().contains(QStringLiteral("The query wizard is not available yet")));

@@ -86,30 +86,10 @@ protected:
     // looks until the window is there: a busy machine may show it later than any fixed wait.
     RecordData InNewMembersWindow(const std::function<void(RecordForm&)>& body)
     {
-        bool shown = false;
-        QTimer look;
-        QObject::connect(&look, &QTimer::timeout, [&] {
-            RecordForm* r = nullptr;
-            for (ui::Window* f : std::vector<ui::Window*>(ui::Forms()))
-                if (auto* w = dynamic_cast<RecordForm*>(f); w && w->Visible())
-                    r = w;
-            if (!r) {
-                FailOnErrorWindow();
-                return;
-            }
-            look.stop();
-            shown = true;
-            body(*r);
-            // A body stopped by a failed assertion leaves the window up: the test fails
-            // instead of waiting on it.
-            if (::testing::Test::HasFatalFailure() && StillUp(r))
-                CloseAsTheUser(*r);
-        });
-        look.start(20);
+        LookFor<RecordForm> look(body);
         RecordData made =
             NewRecord(members, Model().Forms[0].ID, Model().UserIndexNow, false, false, QString(), true);
-        look.stop();
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(look.Seen());
         return made;
     }
     // The club started on Ann's record, "Hello world" typed into her notes and "world"

@@ -6,6 +6,8 @@
 // question.
 #include "user_session.h"
 
+#include "added_timers.h"
+
 #include "engine/database/database_close.h"
 #include "engine/model/element_lookups.h"
 #include "engine/records/opened_files.h"
@@ -31,18 +33,6 @@ namespace {
 class ScriptLife : public UserSession {
 protected:
     // A timer of the open database, of the kind per (0 at opening, 2 weekly, 4 at closing).
-    static void AddTimer(const QString& title, int per, const QString& script)
-    {
-        ModelState& m = Model();
-        TimerDef t;
-        t.ID = m.TimerLastID++;
-        t.Title = title;
-        t.Enabled = true;
-        SetPar(t.Params, QStringLiteral("per"), QString::number(per));
-        t.Script = script;
-        m.Timers.resize(static_cast<size_t>(m.TimerCount) + 1);
-        m.Timers[static_cast<size_t>(m.TimerCount++)] = t;
-    }
     // Ann, Bob and Cy in a new folder "Members", as records of the form.
     void AddMembers(const FormDef& form)
     {

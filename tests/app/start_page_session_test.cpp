@@ -2,6 +2,7 @@
 // up at a start without a database, again from Help and from File > New database, makes a
 // database with a password, opens recent databases, hands study documents to the desktop and
 // checks for updates over https only when the user switched that on.
+#include "added_timers.h"
 #include "record_type_answers.h"
 #include "update_server.h"
 
@@ -345,15 +346,7 @@ TEST_F(StartPageSession, ADatabaseThatQuitsAsItOpensFromTheStartPageEndsTheComma
         SCOPED_TRACE(action);
         const QString example = CopyDelivered(QStringLiteral("example.zym"));
         ASSERT_TRUE(Start(example));
-        ModelState& m = Model();
-        TimerDef t;
-        t.ID = m.TimerLastID++;
-        t.Title = QStringLiteral("Quit at opening");
-        t.Enabled = true;
-        SetPar(t.Params, QStringLiteral("per"), QStringLiteral("0"));
-        t.Script = ScriptOfActions({Act(QStringLiteral("exit"))});
-        m.Timers.resize(static_cast<size_t>(m.TimerCount) + 1);
-        m.Timers[static_cast<size_t>(m.TimerCount++)] = t;
+        AddTimer(QStringLiteral("Quit at opening"), 0, ScriptOfActions({Act(QStringLiteral("exit"))}));
         uitest::Click(MainWindow().mnuQuit(3));
         ASSERT_TRUE(Globals().ProgramEnded);
         ResetAll();

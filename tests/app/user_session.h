@@ -13,6 +13,7 @@
 #include "engine/model/rule_sets.h"
 #include "grids/table_style_apply.h"
 #include "windows/dialogs/find_form.h"
+#include "windows/dialogs/wizard/wizard_form.h"
 #include "windows/render/element_controls.h"
 
 #include <QFile>
@@ -79,10 +80,22 @@ protected:
     }
 
     // Started as main starts it, on the file (empty: the welcome page), the main window shown.
+    // A welcome page that nobody waits for means the open failed: the test fails at once with
+    // what the program said, and the page goes as the user closes it, instead of holding the start.
     bool Start(const QString& commandLine)
     {
         InstallAllHooks();
         Hooks();
+        WindowLook unawaited([] { return AwaitedWelcomes() > 0 ? nullptr : ShownWelcomePage(); },
+                             [this](ui::Window& page) {
+                                 QStringList said;
+                                 for (const ShownMessage& m : messages)
+                                     said << m.Text;
+                                 ADD_FAILURE() << "the welcome page came up: nothing was opened; the "
+                                                  "program said: "
+                                               << said.join(QStringLiteral(" | ")).toStdString();
+                                 CloseAsTheUser(page);
+                             });
         if (!RunProgramStart(commandLine, prog) || !MainWindowLoaded())
             return false;
         MainWindow().Show();
@@ -133,38 +146,32 @@ protected:
 
     static void WhenShown(const QString& form, std::function<void(ui::Window&)> body)
     {
-        uitest::Later(
-            [form, body] {
-                // Some dialogs are made anew for each use while an earlier one stays loaded.
-                ui::Window* w = nullptr;
-                for (ui::Window* f : ui::Forms())
-                    if (f->Name() == form && f->Visible())
-                        w = f;
-                if (!w) {
-                    if (!FailOnErrorWindow())
-                        WhenShown(form, body);
-                    return;
-                }
-                uitest::Pump();
-                body(*w);
-                // A body stopped by a failed assertion leaves its window up; it goes as the
-                // user closes it, so that the test fails instead of waiting on the window.
-                if (::testing::Test::HasFatalFailure() && StillUp(w))
-                    CloseAsTheUser(*w);
-            },
-            20);
+        // Some dialogs are made anew for each use while an earlier one stays loaded.
+        const auto find = [form]() -> ui::Window* {
+            ui::Window* w = nullptr;
+            for (ui::Window* f : ui::Forms())
+                if (f->Name() == form && f->Visible())
+                    w = f;
+            return w;
+        };
+        const bool welcome = form == QLatin1String("WizardForm") || form == QLatin1String("WelcomeForm");
+        if (welcome)
+            ++AwaitedWelcomes();
+        LookUntilShown(find, std::move(body), welcome);
     }
-    static bool StillUp(const ui::Window* w)
+    // The welcome page, when it is up: the start page, or the wizards' welcome page.
+    static ui::Window* ShownWelcomePage()
     {
-        const std::vector<ui::Window*>& all = ui::Forms();
-        return std::find(all.begin(), all.end(), w) != all.end() && w->Visible();
-    }
-    // Its close box, or hidden when it refuses to close.
-    static void CloseAsTheUser(ui::Window& w)
-    {
-        uitest::CloseBox(w);
-        if (StillUp(&w))
-            w.Hide();
+        for (ui::Window* f : ui::Forms()) {
+            if (!f->Visible())
+                continue;
+            if (f->Name() == QLatin1String("WelcomeForm"))
+                return f;
+            if (auto* wizard = dynamic_cast<WizardForm*>(f);
+                wizard && wizard->Steps.WizKind == kWizardWelcome)
+                return f;
+        }
+        return nullptr;
     }
 
     // Runs the action while every window that comes up meanwhile is noted by name and closed
@@ -195,21 +202,6 @@ protected:
         }
         closer.stop();
         return names;
-    }
-
-    // The program's error window stands in the way of what a session waits for: its text fails
-    // the test and the window goes. True when it was up.
-    static bool FailOnErrorWindow()
-    {
-        for (ui::Window* f : ui::Forms())
-            if (f->Visible() && f->Name() == QLatin1String("mErrHandlerForm")) {
-                auto& error = static_cast<ErrHandlerForm&>(*f);
-                ADD_FAILURE() << "the error window: " << error.ErrText.Text().toStdString();
-                uitest::Capture(error, QStringLiteral("session_error"));
-                error.Hide();
-                return true;
-            }
-        return false;
     }
 
     // The input dialog answered with the text and OK; the dialogs that follow it, with the

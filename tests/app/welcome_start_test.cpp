@@ -19,19 +19,15 @@ protected:
         ProgramTest::TearDown();
     }
     // Runs body on the welcome page once it is up.
+    // A step failed in it closes the page as the user closes it.
     void OnWelcome(std::function<void(WizardForm&)> body)
     {
-        uitest::Later(
-            [this, body] {
-                auto* w = static_cast<WizardForm*>(ui::FindForm(QStringLiteral("WizardForm")));
-                if (!w || !w->Visible()) {
-                    OnWelcome(body);
-                    return;
-                }
-                uitest::Pump();
-                body(*w);
+        LookUntilShown(
+            [] {
+                ui::Window* w = ui::FindForm(QStringLiteral("WizardForm"));
+                return w && w->Visible() ? w : nullptr;
             },
-            20);
+            [body](ui::Window& w) { body(static_cast<WizardForm&>(w)); });
     }
 };
 
