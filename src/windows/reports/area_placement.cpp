@@ -8,6 +8,7 @@
 #include "windows/dialogs/choosers/field_chooser.h"
 #include "windows/dialogs/choosers/input_dialog.h"
 #include "reports/element_frame.h"
+#include "reports/text_drawing.h"
 #include "windows/reports/area_form.h"
 #include "windows/reports/area_panel.h"
 #include "windows/reports/picture_box_surface.h"
@@ -97,12 +98,10 @@ void AreaForm::FitVariableSize(int index)
         DrawElement(surface, CurArea, index, 0, 0, e.Width, e.Height, QString(), true, true);
     const ReportElement& m = CurArea.Elements[size_t(index)];
     if (varx)
-        SetElementX(index, m.Left,
-                    content.Width + ParD(m, QStringLiteral("margin0")) + ParD(m, QStringLiteral("margin1")));
+        SetElementX(index, m.Left, content.Width + InnerMargin(m.Pars, 0) + InnerMargin(m.Pars, 1));
     const ReportElement& n = CurArea.Elements[size_t(index)];
     if (vary)
-        SetElementY(index, n.Top,
-                    content.Height + ParD(n, QStringLiteral("margin2")) + ParD(n, QStringLiteral("margin3")));
+        SetElementY(index, n.Top, content.Height + InnerMargin(n.Pars, 2) + InnerMargin(n.Pars, 3));
     if (index == SelEl)
         PlaceHandles();
 }

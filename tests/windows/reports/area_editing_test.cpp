@@ -344,6 +344,41 @@ TEST_F(AreaEditingTest, AnElementOfVariableWidthKeepsItsLeftAndWidthUnderEveryHa
     EXPECT_EQ(El(f, i).Height, 1090);
 }
 
+// A fitted element takes its inner margins as printing does: one of any size a file holds
+// grows it by no more than a hundred inches, and one below zero not at all.
+TEST_F(AreaEditingTest, AFittedElementTakesItsInnerMarginsAsPrintingBoundsThem)
+{
+    const int plain = Place(1000, 1000, 2000, 1000);
+    const int i = Place(1000, 3000, 2000, 1000);
+    for (int k : {plain, i}) {
+        SetPar(StyleArea(kRecordArea).Elements[size_t(k)].Pars, QStringLiteral("varx"), QStringLiteral("1"));
+        SetPar(StyleArea(kRecordArea).Elements[size_t(k)].Pars, QStringLiteral("vary"), QStringLiteral("1"));
+    }
+    AreaForm& f = Open();
+    f.FitVariableSize(plain);
+    const int32_t width = El(f, plain).Width, height = El(f, plain).Height;
+    ASSERT_GT(width, 0);
+    const struct {
+        const char* margin;  // margin0 and margin2 take it, margin1 and margin3 take 60
+        int32_t grown;
+    } cases[] = {
+        {"0", 60}, {"120", 180}, {"2000000000", 144000 + 60}, {"-2000000000", 60}, {"200000", 144000 + 60},
+    };
+    for (const auto& c : cases) {
+        ReportElement& e = El(f, i);
+        for (const char* key : {"margin0", "margin2"})
+            SetPar(e.Pars, QLatin1String(key), QLatin1String(c.margin));
+        for (const char* key : {"margin1", "margin3"})
+            SetPar(e.Pars, QLatin1String(key), QStringLiteral("60"));
+        f.FitVariableSize(i);
+        EXPECT_EQ(El(f, i).Width, width + c.grown) << c.margin;
+        EXPECT_EQ(El(f, i).Height, height + c.grown) << c.margin;
+        EXPECT_EQ(El(f, i).Left, 1000) << c.margin;
+        EXPECT_EQ(El(f, i).Top, 3000) << c.margin;
+    }
+    f.Unload();
+}
+
 TEST_F(AreaEditingTest, AHandlePressedWithoutMovingChangesNothing)
 {
     const int i = Place(1000, 1000, 2000, 1000);
