@@ -194,8 +194,7 @@ void DrawTableElement(ElementDrawing& d)
                 }
                 xx += cw + gw * pt;
                 if (pass == 0) {
-                    const double need = Num(pars, QStringLiteral("margin3")) +
-                                        Num(pars, QStringLiteral("margin2")) +
+                    const double need = InnerMargin(pars, 3) + InnerMargin(pars, 2) +
                                         ReportText().LastTextSize.Height + 4 * dy;
                     height(r) = std::max(height(r), need);
                 }

@@ -523,6 +523,41 @@ TEST_F(TableElements, DamagedTableTextsReadOnlyWhatTheyHold)
     }
 }
 
+// Cell margins are the table's inner margins, held as a text holds them: rows of a huge one
+// from a file are a hundred inches taller, not a billion twips; below zero they add nothing,
+// and each row still starts below the one before.
+TEST_F(TableElements, CellMarginsOfAnySizeAFileHoldsAreHeldAsATextHoldsThem)
+{
+    Screen();
+    const ElementSize plain = Draw(Table(), Rows({"fig", "pear"}), false, true, 1500, 1500, 2000, 1500);
+    ASSERT_GT(plain.Height, 0);
+    const struct {
+        const char* top;  // margin2; margin3 is 60
+        int32_t grownPerRow;
+        bool roomForText;
+    } cases[] = {
+        {"0", 60, true},
+        {"120", 180, true},
+        {"2000000000", 144000 + 60, false},
+        {"-2000000000", 60, true},
+    };
+    for (const auto& c : cases) {
+        rec_.Clear();
+        const int t = Table({{"margin2", QLatin1String(c.top)}, {"margin3", "60"}});
+        const ElementSize size = Draw(t, Rows({"fig", "pear"}), false, false, 1500, 1500, 2000, 1500);
+        EXPECT_EQ(size.Width, plain.Width) << c.top;
+        if (!c.roomForText) {
+            // The text has no room in its cell, which keeps the margins' height.
+            EXPECT_GE(size.Height, 2 * 144000) << c.top;
+            EXPECT_LE(size.Height, plain.Height + 2 * c.grownPerRow) << c.top;
+        } else {
+            EXPECT_EQ(size.Height, plain.Height + 2 * c.grownPerRow) << c.top;
+            ASSERT_TRUE(TextAt("fig") && TextAt("pear")) << c.top;
+            EXPECT_GT(TextAt("pear")->rect.top(), TextAt("fig")->rect.bottom()) << c.top;
+        }
+    }
+}
+
 // --- rich text ---
 
 class RichText : public ElementKinds {
