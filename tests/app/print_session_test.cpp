@@ -40,6 +40,34 @@ protected:
                 return;
             }
     }
+    // The preview of all tasks of the demo in its task list: its pages, the texts of its first
+    // page, and whether each of them starts on the sheet.
+    struct TaskPreview {
+        int32_t pages = 0;
+        QStringList texts;
+        bool onSheet = true;
+    };
+    TaskPreview PreviewAllTasks(const QString& capture)
+    {
+        TaskPreview shown;
+        WhenShown(QStringLiteral("PrinterForm"), [&](ui::Window& window) {
+            auto& d = static_cast<PrinterForm&>(window);
+            ChooseStartingWith(d.WhereCombo, QStringLiteral("All records of the folder"));
+            ChooseStartingWith(d.TmpCombo, QStringLiteral("Task list"));
+            ASSERT_EQ(d.TmpCombo.Text(), QStringLiteral("Task list"));
+            shown.pages = d.PageCount();
+            const draw::Recording& page = d.Pages()->Page(0);
+            const QRect sheet(QPoint(0, 0), page.PageSize());
+            for (const draw::Primitive* p : page.OfKind(draw::Prim::Text)) {
+                shown.texts << page.Text(*p);
+                shown.onSheet = shown.onSheet && sheet.contains(p->rect.topLeft());
+            }
+            uitest::Capture(d, capture);
+            uitest::Click(d.CancelButt);
+        });
+        uitest::Click(MainWindow().mnuPrint);
+        return shown;
+    }
 };
 
 TEST_F(PrintDialogSession, TheRecordsOfAQueryArePrintedIntoAPdfFileThroughThePreview)
@@ -429,25 +457,7 @@ TEST_F(PrintDialogSession, OnTheDemoHugeInnerMarginsFromTheFileKeepTheTasksOnThe
     }
     ASSERT_TRUE(found);
     ASSERT_TRUE(QuitAndStartAgain(path) && ClickFolder(QStringLiteral("Tasks")));
-    int32_t pages = 0;
-    QStringList texts;
-    bool onSheet = true;
-    WhenShown(QStringLiteral("PrinterForm"), [&](ui::Window& window) {
-        auto& d = static_cast<PrinterForm&>(window);
-        ChooseStartingWith(d.WhereCombo, QStringLiteral("All records of the folder"));
-        ChooseStartingWith(d.TmpCombo, QStringLiteral("Task list"));
-        ASSERT_EQ(d.TmpCombo.Text(), QStringLiteral("Task list"));
-        pages = d.PageCount();
-        const draw::Recording& page = d.Pages()->Page(0);
-        const QRect sheet(QPoint(0, 0), page.PageSize());
-        for (const draw::Primitive* p : page.OfKind(draw::Prim::Text)) {
-            texts << page.Text(*p);
-            onSheet = onSheet && sheet.contains(p->rect.topLeft());
-        }
-        uitest::Capture(d, QStringLiteral("print_huge_inner_margins"));
-        uitest::Click(d.CancelButt);
-    });
-    uitest::Click(MainWindow().mnuPrint);
+    const auto [pages, texts, onSheet] = PreviewAllTasks(QStringLiteral("print_huge_inner_margins"));
     const int32_t tasks = ReportRun().Run.RecordCount;
     ASSERT_EQ(tasks, 40);
     EXPECT_GT(pages, tasks);
@@ -460,3 +470,72 @@ TEST_F(PrintDialogSession, OnTheDemoHugeInnerMarginsFromTheFileKeepTheTasksOnThe
 }
 
 }  // namespace
+
+// On the demo, the task list shows each task's related tasks in a growing table with a header,
+// whose cell margins a damaged file holds as two billion twips above and below zero: the tasks
+// print on as many pages as with the largest margin the designer takes, each text on the sheet.
+TEST_F(PrintDialogSession, OnTheDemoHugeCellMarginsFromTheFileKeepTheTasksOnTheSheet)
+{
+    ASSERT_TRUE(Start(CopyDelivered(QStringLiteral("demo.zym"))));
+    ReportStyle* style = nullptr;
+    for (ReportStyle& s : ReportTables().Styles)
+        if (s.Name == QLatin1String("Task list"))
+            style = &s;
+    ASSERT_TRUE(style);
+    ReportArea& area = AreaOf(*style, kRecordArea);
+    int32_t formIndex = -1;
+    for (int32_t i = 0; i < Model().DatabaseNow.FormCount; ++i)
+        if (Model().Forms[i].ID == area.FormID)
+            formIndex = i;
+    ASSERT_GE(formIndex, 0);
+    // The tasks' form gets a list of related tasks, one column of their names.
+    const int32_t nameField = Model().Forms[formIndex].Elements[0].ID;
+    const int16_t at = Model().Forms[formIndex].ElementCount;
+    InitFormFields(formIndex, at, kElementMultiRecord);
+    ElementDef& list = Model().Forms[formIndex].Elements[size_t(at)];
+    list.Name = QStringLiteral("Related");
+    for (const auto& [k, v] : {std::pair{"rel_rectype", QString::number(area.FormID)},
+                               {"link_id", QStringLiteral("0")},
+                               {"ts_form_id", QString::number(area.FormID)},
+                               {"ts_col_n", QStringLiteral("1")},
+                               {"ts_col_id0", QString::number(nameField)}})
+        SetPar(list.Params, QLatin1String(k), v);
+    ++Model().Forms[formIndex].ElementCount;
+    ReportElement& table = AddReportElement(area, kReportField, 6000, 0, 3000,
+                                            {{"field", QString::number(list.ID)},
+                                             {"vary", QStringLiteral("1")},
+                                             {"ts_header", QStringLiteral("1")},
+                                             {"ts_header_colb", QStringLiteral("15132390")},
+                                             {"ts_col_n", QStringLiteral("1")},
+                                             {"ts_col_id0", QString::number(nameField)}});
+    SetPar(table.Pars, QStringLiteral("ts_col_width") + QString::number(nameField), QStringLiteral("3000"));
+    const int tableIndex = area.ElementCount - 1;
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+
+    // The most the designer takes, and nothing below: the pages a damaged file may give.
+    const auto margins = [&](const QString& top, const QString& bottom) {
+        ReportElement& t = AreaOf(*style, kRecordArea).Elements[size_t(tableIndex)];
+        SetPar(t.Pars, QStringLiteral("margin2"), top);
+        SetPar(t.Pars, QStringLiteral("margin3"), bottom);
+    };
+    const struct {
+        const char *top, *bottom;  // as the file holds them
+        const char *heldTop, *heldBottom;
+    } cases[] = {
+        {"2000000000", "0", "144000", "0"},
+        {"-2000000000", "0", "0", "0"},
+        {"2000000000", "-2000000000", "144000", "0"},
+    };
+    for (const auto& c : cases) {
+        margins(QLatin1String(c.heldTop), QLatin1String(c.heldBottom));
+        const TaskPreview held = PreviewAllTasks(QStringLiteral("print_huge_cell_margins_held"));
+        ASSERT_EQ(ReportRun().Run.RecordCount, 40);
+        ASSERT_GE(held.pages, 1) << c.top;
+        EXPECT_TRUE(held.onSheet) << c.top;
+        margins(QLatin1String(c.top), QLatin1String(c.bottom));
+        const TaskPreview shown = PreviewAllTasks(QStringLiteral("print_huge_cell_margins"));
+        EXPECT_EQ(shown.pages, held.pages) << c.top << " " << c.bottom;
+        EXPECT_TRUE(shown.onSheet) << c.top << " " << c.bottom;
+    }
+    ExpectQuietSession();
+}
