@@ -160,6 +160,58 @@ TEST_F(MainWindowSession, ARecordFoundOpensInItsWindowWhichClosesWhenTheRecordIs
     ExpectQuietSession();
 }
 
+// Enter on a row of the find results shows its record; when the record was deleted after
+// the find, the user is told its number and the row leaves the results, the pane keeping its
+// record.
+TEST_F(MainWindowSession, EnterInTheFindResultsShowsTheRecordOrDropsTheRowOfADeletedOne)
+{
+    struct Case {
+        const char* name;
+        bool deleted;
+    };
+    const Case cases[] = {{"record still there", false}, {"record deleted after the find", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = MakeClub();
+        ASSERT_TRUE(Start(path));
+        ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+        ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+        ASSERT_TRUE(FindWithDialog(QStringLiteral("Bob")));
+        FindForm& find = FindDialog();
+        ASSERT_EQ(find.FindGrid.RowCount(), 1);
+        const int32_t bob = ids[1];
+        if (c.deleted) {
+            RootData root;
+            LoadRootEl(members, root, 0, false);
+            DeleteRecords(Model().RecordNow, root, 1, {bob}, false, false, true);
+        }
+        uitest::ClickCell(find.FindGrid, find.FindGrid.HeaderRows(), 2);
+        uitest::Pump();
+        ASSERT_EQ(FieldText(name), QStringLiteral("Ann")) << "the click alone shows nothing";
+        messages.clear();
+        uitest::PressGridKey(find.FindGrid, 13);
+        uitest::Pump();
+        uitest::Capture(find, QStringLiteral("session_find_enter"));
+        if (c.deleted) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].Text.endsWith(QStringLiteral(" ") + QString::number(bob)))
+                << messages[0].Text.toStdString();
+            EXPECT_EQ(find.FindGrid.RowCount(), 0) << "the row of the deleted record is gone";
+            EXPECT_EQ(FieldText(name), QStringLiteral("Ann")) << "the pane keeps its record";
+            messages.clear();
+        } else {
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(find.FindGrid.RowCount(), 1);
+            EXPECT_TRUE(WaitFor([&] { return FieldText(name) == QStringLiteral("Bob"); }));
+        }
+        uitest::CloseBox(find);
+        ExpectQuietSession();
+        ResetAll();
+        messages.clear();
+        events.clear();
+    }
+}
+
 TEST_F(MainWindowSession, TheRecordMenusLinkOpensTheLinkedRecordInItsWindow)
 {
     const QString path = MakeClub([this] {

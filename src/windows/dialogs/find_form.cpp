@@ -108,9 +108,7 @@ FindForm::FindForm() : ui::Window(QStringLiteral("FindForm"))
         if (key != kEnter)
             return;
         key = 0;
-        const int32_t id = GetGridCurrentRecordId(FindGrid);
-        if (id > 0)
-            DialogMainWindowCalls().ShowRecord(id);
+        DialogMainWindowCalls().GridRowChange(FindGrid);
     };
     FindGrid.MouseUp = [this](int button, int, double, double) {
         if (button == ui::vbRightButton)

@@ -15,6 +15,7 @@ DialogMainWindowHooks Defaults()
         ReportMissingHook("frSetRecord");
         return false;
     };
+    h.GridRowChange = [](ui::Grid&) { ReportMissingHook("OnGridRowChange"); };
     h.ShowRecordsInReportList = [](const std::vector<int32_t>&, const QString&, const QString&) {
         ReportMissingHook("ShowRecordsInReportList");
     };
@@ -35,6 +36,7 @@ HookTable<DialogMainWindowHooks>& Table()
         "DialogMainWindowHooks", Defaults(),
         {ZYM_HOOK(DialogMainWindowHooks, MainWindow), ZYM_HOOK(DialogMainWindowHooks, MenuImages),
          ZYM_HOOK(DialogMainWindowHooks, MayAddFolders), ZYM_HOOK(DialogMainWindowHooks, ShowRecord),
+         ZYM_HOOK(DialogMainWindowHooks, GridRowChange),
          ZYM_HOOK(DialogMainWindowHooks, ShowRecordsInReportList),
          ZYM_HOOK(DialogMainWindowHooks, OpenRecordInWindow),
          ZYM_HOOK(DialogMainWindowHooks, ShowPreferencesOnMainWindow),

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace ui {
+class Grid;
 class Window;
 class ImageList;
 }  // namespace ui
@@ -21,6 +22,9 @@ struct DialogMainWindowHooks {
     std::function<bool()> MayAddFolders;
     // frSetRecord: false when the record being left refused to be left.
     std::function<bool(int32_t recordID)> ShowRecord;
+    // The record lists' row change on a dialog's list: the row's record shown, or the row
+    // removed with a message when its record is gone.
+    std::function<void(ui::Grid& grid)> GridRowChange;
     std::function<void(const std::vector<int32_t>& ids, const QString& style, const QString& barText)>
         ShowRecordsInReportList;
     std::function<void(int32_t recordID)> OpenRecordInWindow;

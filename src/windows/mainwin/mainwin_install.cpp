@@ -43,6 +43,7 @@
 #include "windows/mainwin/root_chart.h"
 #include "windows/mainwin/pane_element_events.h"
 #include "windows/mainwin/progress_panel.h"
+#include "windows/mainwin/record_grid_events.h"
 #include "windows/mainwin/query_results.h"
 #include "windows/mainwin/record_bar.h"
 #include "windows/mainwin/record_drops.h"
@@ -251,6 +252,10 @@ void InstallDialogMainWindowLinks()
                MainWindow().mnuDesignerParsers.Visible();
     };
     h.ShowRecord = [](int32_t recordID) { return frSetRecord(recordID); };
+    h.GridRowChange = [](ui::Grid& grid) {
+        bool cancel = false;
+        OnGridRowChange(grid, cancel, false, false, false);
+    };
     h.ShowRecordsInReportList = ShowRecordsInReportList;
     h.OpenRecordInWindow = OpenRecordInWindow;
     h.ShowPreferencesOnMainWindow = ShowPreferencesOnMainWindow;
