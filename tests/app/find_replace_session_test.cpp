@@ -4,6 +4,8 @@
 
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
+#include "windows/dialogs/find_form.h"
+#include "windows/records/record_form.h"
 #include "windows/render/sheet_tabs.h"
 
 namespace {
@@ -144,6 +146,95 @@ TEST_F(FindReplaceSession, AReplacementElsewhereLeavesThePanesSheetsAlone)
     ExpectQuietSession();
     ASSERT_TRUE(QuitAndStartAgain(path));
     EXPECT_EQ(Stored(ids[1], town), QStringLiteral("Rome"));
+}
+
+// A replacement while the record's own window is open: with the town changed there and not
+// yet kept, the record is left out and the user told, so that Cancel in the window still
+// drops the town; with nothing changed there the replacement goes ahead as elsewhere.
+TEST_F(FindReplaceSession, AReplacementLeavesARecordWithEditsWaitingInItsWindow)
+{
+    struct Case {
+        const char* name;
+        const char* townTyped;  // typed into the record window before the replacement, or null
+        const char* name_;      // Bob's name in the end
+    };
+    const Case cases[] = {
+        {"window unchanged", nullptr, "Rob"},
+        {"town changed in the window", "Bath", "Bob"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = MakeTownClub();
+        ASSERT_TRUE(Start(path));
+        SetPar(Model().DatabaseNow.Params, QStringLiteral("find_records_action"), QStringLiteral("1"));
+        // The record windows offer Cancel.
+        SetPar(Model().DatabaseNow.Params, QStringLiteral("popup_allow_cancel"), QStringLiteral("1"));
+        ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+        ASSERT_TRUE(WaitFor([] { return Listed(QStringLiteral("Bob")); }));
+        ASSERT_TRUE(FindWithDialog(QStringLiteral("Bob")));
+        FindForm& find = FindDialog();
+        bool shown = false;
+        std::vector<ShownMessage> told;
+        QString townOnView;
+        WhenShown(QStringLiteral("RecordForm"), [&](ui::Window& window) {
+            auto& record = static_cast<RecordForm&>(window);
+            shown = true;
+            const FormDef& form = Model().Forms[0];
+            ui::TextBox* townBox = nullptr;
+            for (int16_t e = 0; e < form.ElementCount; ++e)
+                if (form.Elements[static_cast<size_t>(e)].ID == town)
+                    townBox = dynamic_cast<ui::TextBox*>(GetElementControl(record.Host, e));
+            if (townBox && c.townTyped) {
+                uitest::Focus(*townBox);
+                uitest::PressKey(*townBox, 'A', kCtrl);
+                uitest::Type(*townBox, QLatin1String(c.townTyped));
+                uitest::PressKey(*townBox, kKeyTab);
+                uitest::Pump();
+            }
+            // The find dialog stays open beside the window; its replace line is used now.
+            if (find.ReplaceCheck.Value() != ui::vbChecked)
+                uitest::Click(find.ReplaceCheck);
+            uitest::Focus(find.ReplaceText);
+            uitest::Type(find.ReplaceText, QStringLiteral("Rob"));
+            messages.clear();
+            answers = {kMsgYes};
+            {
+                uitest::PopupAnswers menu({{QStringLiteral("ReplaceItem"), 0}});
+                uitest::Click(find.ReplaceButt);
+                uitest::Pump();
+            }
+            told = messages;
+            messages.clear();
+            if (townBox)
+                townOnView = townBox->Text();
+            uitest::Capture(record, QStringLiteral("find_replace_record_window"));
+            // Cancel, and the changes are not kept.
+            EXPECT_TRUE(record.CancelButt.Visible());
+            answers = {kMsgNo};
+            uitest::Click(record.CancelButt);
+            uitest::Pump();
+        });
+        uitest::DblClickCell(find.FindGrid, find.FindGrid.HeaderRows(), 1);
+        ASSERT_TRUE(WaitFor([&] { return shown; }));
+        ASSERT_FALSE(told.empty()) << "the replacement was asked";
+        if (c.townTyped) {
+            EXPECT_EQ(told.size(), 2u) << "the user is told the record was left out";
+            EXPECT_TRUE(told.size() == 2 && told[1].Text.contains(QStringLiteral("Bob")));
+            EXPECT_EQ(townOnView, QLatin1String(c.townTyped)) << "the window keeps what was typed";
+        } else {
+            EXPECT_EQ(told.size(), 1u);
+        }
+        uitest::CloseBox(find);
+        messages.clear();
+        ExpectQuietSession();
+        ASSERT_TRUE(QuitAndStartAgain(path));
+        EXPECT_EQ(Stored(ids[1], nameField), QLatin1String(c.name_));
+        EXPECT_EQ(Stored(ids[1], town), QStringLiteral("Bury")) << "Cancel dropped the town";
+        ResetAll();
+        messages.clear();
+        events.clear();
+        answers.clear();
+    }
 }
 
 }  // namespace

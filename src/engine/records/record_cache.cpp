@@ -153,6 +153,15 @@ int32_t FindCachedRecord(int32_t recordID)
     return -1;
 }
 
+bool HasUnconfirmedEdits(int32_t recordID)
+{
+    const int32_t slot = FindCachedRecord(recordID);
+    if (slot < 0)
+        return false;
+    const RecordCacheEntry& e = State().RecordCache[static_cast<size_t>(slot)];
+    return e.Record.Changed && e.Owner != nullptr && e.Owner->KeepsEditsUntilConfirmed();
+}
+
 void ResizeListRec(RecordData& record, int32_t n)
 {
     record.FieldCount = n;

@@ -14,6 +14,9 @@ public:
     virtual ~RecordCacheHost() = default;
     virtual int16_t FormFormI() const { return -1; }
     virtual void UpdateFormRecord() {}
+    // A window whose edits wait for its OK or Cancel, unlike the main window's pane, which
+    // stores them when the record is left.
+    virtual bool KeepsEditsUntilConfirmed() const { return false; }
 };
 
 // The owner passed by holders that show the record in no window (grid editor, scripts):
@@ -58,6 +61,9 @@ const RecordData& RecordTarget(const RecordData& record);
 
 // The in-use slot holding this record ID, or -1.
 int32_t FindCachedRecord(int32_t recordID);
+// The record is held by a window that keeps its edits until confirmed, and it has edits
+// there not yet stored: what others store in it would carry them along.
+bool HasUnconfirmedEdits(int32_t recordID);
 
 // Sets the record's field count to n and sizes both lists to n + 3 entries (upper bound
 // n + 2), keeping their contents.

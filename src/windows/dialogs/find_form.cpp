@@ -11,7 +11,9 @@
 #include "engine/users/access_levels.h"
 #include "engine/model/element_lookups.h"
 #include "engine/model/form_lookups.h"
+#include "engine/records/record_cache.h"
 #include "engine/records/record_store.h"
+#include "data/record_title.h"
 #include "engine/model/root_element.h"
 #include "engine/model/root_walk.h"
 #include "grids/record_grid_rows.h"
@@ -374,10 +376,17 @@ void FindForm::Replace(const QString& key)
     ids.resize(static_cast<size_t>(std::max(count, 0)));
     // Only records the user may change are offered for a replacement.
     std::vector<int32_t> editable;
+    // A record with edits waiting in its record window is left to that window: stored
+    // together, the edits could no longer be cancelled there.
+    QStringList heldTitles;
     for (int32_t id : ids) {
         RecordData record;
         neLoadZqRec(id, record, false, true);
-        if (CanEditRecord(record, true))
+        if (!CanEditRecord(record, true))
+            continue;
+        if (HasUnconfirmedEdits(id))
+            heldTitles.append(GetRecordTitle(record));
+        else
             editable.push_back(id);
     }
     QString question = GetText(453, 0);
@@ -398,6 +407,8 @@ void FindForm::Replace(const QString& key)
         if (record.ID == Model().RecordNow.ID)
             DialogMainWindowCalls().ShowRecord(record.ID);
     }
+    if (!heldTitles.isEmpty())
+        ShowMessage(ReplaceStar(GetText(2995, 0), heldTitles.join(QStringLiteral(", "))), kMsgExclamation);
 }
 
 void FindForm::ReportButt_Click()

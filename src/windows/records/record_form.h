@@ -113,6 +113,7 @@ public:
     // RecordCacheHost: the record changed elsewhere, so it is shown again.
     int16_t FormFormI() const override { return Host.FormFormI; }
     void UpdateFormRecord() override;
+    bool KeepsEditsUntilConfirmed() const override { return true; }
 
     // The forms changed in the designer: the form is laid out again over the record held,
     // so that each box stands for the field it shows now.
