@@ -3,6 +3,8 @@
 // program was quit and started again.
 #include "user_session.h"
 
+#include "import_source_step.h"
+
 #include "actions/script_text.h"
 #include "data/record_module.h"
 #include "engine/database/database_builder.h"
@@ -46,12 +48,7 @@ protected:
         WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& window) {
             auto& w = static_cast<WizardForm&>(window);
             ImportPage& page = w.Import;
-            {
-                uitest::FileDialogAnswers files({source});
-                answers = {kMsgYes};
-                uitest::Click(page.ImportButt(0));
-            }
-            ASSERT_EQ(page.ImportDBText.Text(), source);
+            ASSERT_TRUE(ChooseImportSource(page, source, answers)) << page.ImportDBText.Text().toStdString();
             steps(page);
             done = true;
             uitest::Click(w.FinButt);

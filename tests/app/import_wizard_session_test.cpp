@@ -3,6 +3,8 @@
 // database replays it: both hold the same records and the copy shows its new version.
 #include "user_session.h"
 
+#include "import_source_step.h"
+
 #include "common/param_string.h"
 #include "platform/ui/dialogs.h"
 #include "engine/model/head_element.h"
@@ -95,12 +97,7 @@ protected:
         WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& window) {
             auto& w = static_cast<WizardForm&>(window);
             ImportPage& page = w.Import;
-            {
-                uitest::FileDialogAnswers files({source});
-                answers = {kMsgYes};
-                uitest::Click(page.ImportButt(0));
-            }
-            ASSERT_EQ(page.ImportDBText.Text(), source);
+            ASSERT_TRUE(ChooseImportSource(page, source, answers)) << page.ImportDBText.Text().toStdString();
             // The form: the one of the same ID here stays, the club's comes as a new one.
             WhenShown(QStringLiteral("InputForm"), [](ui::Window& input) {
                 auto& f = static_cast<InputForm&>(input);

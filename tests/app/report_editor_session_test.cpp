@@ -252,23 +252,21 @@ TEST_F(ReportEditorSession, ACancelledSortChooserLeavesTheQueryUnsorted)
     ASSERT_TRUE(GetPar(romans->Params, QStringLiteral("sort")).isEmpty());
     bool chooserSeen = false;
     QString captionBefore, captionAfter;
-    uitest::Later(
-        [&] {
-            ReportForm* f = ShownEditor();
-            ASSERT_TRUE(f) << "the editor is shown";
-            uitest::ClickNode(f->RepList, QStringLiteral("repr1"));
-            captionBefore = f->SortButt.Caption();
-            WhenShown(QStringLiteral("SortForm"), [&](ui::Window& w) {
-                auto& sort = static_cast<SortForm&>(w);
-                chooserSeen = true;
-                uitest::Capture(sort, QStringLiteral("sort_chooser_cancel"));
-                uitest::Click(sort.CancelButt);
-            });
-            uitest::Click(f->SortButt);
-            captionAfter = f->SortButt.Caption();
-            uitest::Click(f->CancelButt);
-        },
-        50);
+    // The user looks until the editor is there; a step failed in it closes it.
+    LookFor<ReportForm> editor([&](ReportForm& shown) {
+        ReportForm* f = &shown;
+        uitest::ClickNode(f->RepList, QStringLiteral("repr1"));
+        captionBefore = f->SortButt.Caption();
+        WhenShown(QStringLiteral("SortForm"), [&](ui::Window& w) {
+            auto& sort = static_cast<SortForm&>(w);
+            chooserSeen = true;
+            uitest::Capture(sort, QStringLiteral("sort_chooser_cancel"));
+            uitest::Click(sort.CancelButt);
+        });
+        uitest::Click(f->SortButt);
+        captionAfter = f->SortButt.Caption();
+        uitest::Click(f->CancelButt);
+    });
     uitest::Click(MainWindow().mnuRepM(4));
     ASSERT_TRUE(chooserSeen);
     EXPECT_EQ(captionAfter, captionBefore);
