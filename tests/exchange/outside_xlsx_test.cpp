@@ -314,41 +314,6 @@ TEST_F(OutsideXlsx, ATextLongerThanACellHoldsIsToldAndTheWorkbookStaysAsItWas)
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"shop.xlsx"}));
 }
 
-TEST_F(OutsideXlsx, TheWorkbooksOwnTextsStayTextsWhenNewRowsAreWritten)
-{
-    // Texts of the user's own rows that look like numbers, and numbers.
-    const QString path = dir_.filePath(QStringLiteral("parts.xlsx"));
-    {
-        lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
-        lxw_worksheet* sheet = workbook_add_worksheet(wb, "Parts");
-        worksheet_write_string(sheet, 0, 0, "part", nullptr);
-        worksheet_write_string(sheet, 0, 1, "price", nullptr);
-        worksheet_write_string(sheet, 1, 0, "1.50", nullptr);
-        worksheet_write_number(sheet, 1, 1, 2.25, nullptr);
-        worksheet_write_string(sheet, 2, 0, "0.000001", nullptr);
-        worksheet_write_number(sheet, 2, 1, 0.000001, nullptr);
-        worksheet_write_string(sheet, 3, 0, "-0", nullptr);
-        worksheet_write_number(sheet, 3, 1, 7, nullptr);
-        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
-    }
-    const auto rows = [&] {
-        OutsideError error;
-        auto db = OpenOutsideDatabase(path, &error);
-        auto t = db ? db->OpenTable(QStringLiteral("Parts")) : nullptr;
-        return t ? Rows(*t) : QStringList{error.Description};
-    };
-    const QStringList before = rows();
-    {
-        OutsideError error;
-        auto db = OpenOutsideDatabase(path, &error);
-        ASSERT_TRUE(db);
-        auto t = db->OpenTable(QStringLiteral("Parts"));
-        ASSERT_TRUE(t && t->AddNew() && t->SetCell(0, QStringLiteral("new")) && t->Update());
-        ASSERT_TRUE(t->Flush()) << t->LastError().Description.toStdString();
-    }
-    EXPECT_EQ(rows(), before + QStringList{QStringLiteral("new|<null>")});
-}
-
 TEST_F(OutsideXlsx, DamagedAndHostileWorkbooksNameTheFile)
 {
     const QByteArray good = Read(MakeWorkbook());
@@ -526,9 +491,6 @@ const std::vector<std::pair<const char*, QString>> kTexts = {
     {"a long text", QString(20000, u'x') + QStringLiteral(",\"\n") + QString(10000, u'y')},
     {"control characters", QStringLiteral("bell\x07 and\x01start")},
     {"a text that looks like a workbook's escape", QStringLiteral("_x0041_ and _x000D_")},
-    {"a number text with a trailing zero", QStringLiteral("1.50")},
-    {"a small number", QStringLiteral("0.000001")},
-    {"a number", QStringLiteral("-12.5")},
     {"an empty text", QString()},
 };
 

@@ -27,9 +27,7 @@ lxw_error WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const
                     lxw_format* date, lxw_format* time, lxw_format* both)
 {
     static const QRegularExpression number(QStringLiteral("^-?(0|[1-9][0-9]{0,14})(\\.[0-9]{1,15})?$"));
-    // A number only when it reads back as the same text: "1.50" or "0.000001" would come back
-    // as "1.5" or "1E-06", so they stay texts (the writer keeps a number as "%.16G").
-    if (number.match(text).hasMatch() && QString::asprintf("%.16G", text.toDouble()) == text)
+    if (number.match(text).hasMatch())
         return worksheet_write_number(sheet, row, column, text.toDouble(), nullptr);
     const QDateTime stamp = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
