@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -367,19 +366,7 @@ QString Convert(const QString& source, const QString& format, const QString& suf
 bool CopyFileWhole(const QString& source, const QString& target)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    return vb::CommitWhole(out);
+    return in.open(QIODevice::ReadOnly) && vb::WriteFileWhole(in.readAll(), target);
 }
 
 }  // namespace

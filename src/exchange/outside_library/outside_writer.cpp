@@ -83,27 +83,23 @@ ZymWriteXlsx(const QString& path, const std::vector<OutsideSheetValues>& sheets,
             break;
         }
         // A cell the writer refuses would be missing from the file: the workbook is not written.
-        for (qsizetype c = 0; ok && c < values.Columns.size() && c < LXW_COL_MAX; ++c) {
-            const lxw_error rc = worksheet_write_string(sheet, 0, lxw_col_t(c),
-                                                        SheetText(values.Columns[c]).constData(), nullptr);
-            if (rc != LXW_NO_ERROR) {
-                ok = false;
-                if (error)
-                    *error = CellError(values.Name, 0, size_t(c), rc);
-            }
-        }
+        const auto refused = [&](lxw_error rc, size_t row, size_t column) {
+            if (rc == LXW_NO_ERROR)
+                return;
+            ok = false;
+            if (error)
+                *error = CellError(values.Name, row, column, rc);
+        };
+        for (qsizetype c = 0; ok && c < values.Columns.size() && c < LXW_COL_MAX; ++c)
+            refused(worksheet_write_string(sheet, 0, lxw_col_t(c), SheetText(values.Columns[c]).constData(),
+                                           nullptr),
+                    0, size_t(c));
         for (size_t r = 0; ok && r < values.Rows.size() && r + 1 < LXW_ROW_MAX; ++r)
-            for (size_t c = 0; ok && c < values.Rows[r].size() && c < LXW_COL_MAX; ++c) {
-                if (!values.Rows[r][c])
-                    continue;
-                const lxw_error rc =
-                    WriteCell(sheet, lxw_row_t(r + 1), lxw_col_t(c), *values.Rows[r][c], date, time, both);
-                if (rc != LXW_NO_ERROR) {
-                    ok = false;
-                    if (error)
-                        *error = CellError(values.Name, r + 1, c, rc);
-                }
-            }
+            for (size_t c = 0; ok && c < values.Rows[r].size() && c < LXW_COL_MAX; ++c)
+                if (values.Rows[r][c])
+                    refused(WriteCell(sheet, lxw_row_t(r + 1), lxw_col_t(c), *values.Rows[r][c], date, time,
+                                      both),
+                            r + 1, c);
         if (!ok)
             break;
     }
