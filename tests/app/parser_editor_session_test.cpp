@@ -9,6 +9,7 @@
 #include "engine/model/element_kinds.h"
 #include "engine/model/form_lookups.h"
 #include "platform/uitest/ui_driver.h"
+#include "startup/text_table.h"
 #include "windows/dialogs/choosers/field_chooser.h"
 #include "windows/dialogs/wizard/wizard_form.h"
 #include "windows/exchange/parser_form.h"
@@ -60,6 +61,7 @@ TEST_F(ParserEditorSession, ParserMadeInTheEditorImportsADroppedTextAndStays)
         uitest::ChooseItem(f.BehCombo, 1);
         f.NameText.SetText(QString());
         uitest::Type(f.NameText, QStringLiteral("Bakery items"));
+        EXPECT_EQ(f.PsCombo.List(0), QStringLiteral("Bakery items"));
         f.IncomeText.SetText(sample);
         // "Scones" marked, and a field made of it by the sample's own menu.
         f.IncomeText.SetSelStart(6);
@@ -127,6 +129,42 @@ TEST_F(ParserEditorSession, ParserMadeInTheEditorImportsADroppedTextAndStays)
     ASSERT_EQ(Model().DatabaseNow.ParserCount, before + 1);
     EXPECT_EQ(GetPar(Model().DatabaseNow.Parsers[size_t(before)], QStringLiteral("name")),
               QStringLiteral("Bakery items"));
+}
+
+// Design > Text parsers on a database without a parser for handed-in texts gives the user a bare
+// one to start from; Cancel drops it again. Left behind, a parser without keywords fits every
+// dropped text, which it would then swallow without the offer to make a parser from it.
+TEST_F(ParserEditorSession, CancelOnTheBareParserTheEditorStartedWithLeavesNoParser)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    MainForm& w = MainWindow();
+    ShowFirstRecord();
+    const DatabaseDef& db = Model().DatabaseNow;
+    const int before = db.ParserCount;
+    bool shown = false;
+    WhenShown(QStringLiteral("ParserForm"), [&](ui::Window& win) {
+        shown = true;
+        auto& f = static_cast<ParserForm&>(win);
+        EXPECT_EQ(f.PsCombo.ListCount(), 1);
+        uitest::Type(f.NameText, QStringLiteral(" not wanted"));
+        uitest::Click(f.CancelButt);
+    });
+    uitest::Click(w.mnuDesigner3(4));
+    uitest::Pump();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(db.ParserCount, before);
+
+    // A dropped text finds no parser and the user is offered to make one.
+    answers = {kMsgNo};
+    uitest::DropText(w.MainGrid, QStringLiteral("Item: Jam, fresh today"), 600, 600);
+    uitest::Pump();
+    ASSERT_TRUE(WaitFor([this] { return !messages.empty(); }));
+    EXPECT_EQ(messages[0].Text, GetText(8100, 2));
+
+    messages.clear();
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    EXPECT_EQ(Model().DatabaseNow.ParserCount, before);
 }
 
 }  // namespace

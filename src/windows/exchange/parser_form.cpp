@@ -68,7 +68,12 @@ ParserForm::ParserForm() : ui::Window(QStringLiteral("ParserForm"))
     mnuRunItem.Click = [this](int i) { RunItem(i); };
     mnuFieldB.Click = [this](int k) { BoundaryFromSample(k); };
     mnuKw.Click = [this](int k) { KeywordFromSample(k); };
-    NameText.Change = [this] { PutKey("name", NameText.Text()); };
+    NameText.Change = [this] {
+        PutKey("name", NameText.Text());
+        // The list names the parser as it is now called.
+        if (m_curIndex >= 0 && PsCombo.ListIndex() >= 0)
+            PsCombo.SetList(PsCombo.ListIndex(), NameText.Text());
+    };
     FormCombo.Click = [this] { FormCombo_Click(); };
     BehCombo.Click = [this] { BehCombo_Click(); };
     RootCheck.Click = [this] { PutCheck("root_set", RootCheck); };
@@ -580,15 +585,29 @@ void ParserForm::DeleteParser()
 {
     if (m_curIndex < 0 || ShowMessage(GetText(2067, 2), kMsgYesNoCancel + kMsgExclamation) != kMsgYes)
         return;
-    DatabaseDef& db = Model().DatabaseNow;
-    for (int i = m_curIndex; i + 1 < db.ParserCount; ++i)
-        db.Parsers[static_cast<size_t>(i)] = db.Parsers[static_cast<size_t>(i + 1)];
-    --db.ParserCount;
-    m_curIndex = -1;
+    RemoveSlot(m_curIndex);
     Saved = true;
     Init();
     if (PsCombo.ListCount() == 0)
         Hide();
+}
+
+void ParserForm::RemoveSlot(int16_t index)
+{
+    DatabaseDef& db = Model().DatabaseNow;
+    if (index < 0 || index >= db.ParserCount)
+        return;
+    for (int i = index; i + 1 < db.ParserCount; ++i)
+        db.Parsers[static_cast<size_t>(i)] = db.Parsers[static_cast<size_t>(i + 1)];
+    --db.ParserCount;
+    m_curIndex = -1;
+}
+
+void ParserForm::DropParser(int32_t id)
+{
+    const int32_t at = FindParseTemplate(id);
+    if (at >= 0)
+        RemoveSlot(static_cast<int16_t>(at));
 }
 
 void ParserForm::NewParserItem(int index)
@@ -695,6 +714,7 @@ void OpenParserEditor(int32_t sourceType)
         any =
             any || GetParLong(db.Parsers[static_cast<size_t>(i)], QStringLiteral("src_type")) == form.SrcType;
     // No parser of this source yet: the user starts from a bare one.
+    int32_t madeID = 0;
     if (!any) {
         const ModelState& m = Model();
         const int32_t formID = m.FormIndexNow >= 0 ? m.Forms[m.FormIndexNow].ID : 0;
@@ -707,8 +727,13 @@ void OpenParserEditor(int32_t sourceType)
             return;
         }
         form.NewParser = true;
+        madeID = ClampedInt32(GetParLong(made, QStringLiteral("id")));
     }
     form.Init();
     if (form.PsCombo.ListCount() > 0)
         form.Show(ui::vbModal);
+    // Cancel gives the bare parser up: kept, a parser without keywords would take every
+    // handed-in text. The close box keeps it, as it keeps any parser's edits.
+    if (madeID > 0 && form.CancelButt.Tag() == QLatin1String("1") && !form.Saved)
+        form.DropParser(madeID);
 }

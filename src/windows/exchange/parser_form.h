@@ -26,6 +26,8 @@ public:
     void SetParser(int16_t index);
     void SaveChanges();
     int16_t CurIndex() const { return m_curIndex; }
+    // Takes the parser with this id out of the list; the editor then shows none.
+    void DropParser(int32_t id);
     // True when a close (OK or the close box) wrote the working copy back.
     bool Saved = false;
 
@@ -112,6 +114,7 @@ private:
     void EditField();
     void DeleteField();
     void DeleteParser();
+    void RemoveSlot(int16_t index);
     void NewParserItem(int index);
     void RunItem(int index);
     void FetchSource();
