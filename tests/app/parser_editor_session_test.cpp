@@ -167,4 +167,45 @@ TEST_F(ParserEditorSession, CancelOnTheBareParserTheEditorStartedWithLeavesNoPar
     EXPECT_EQ(Model().DatabaseNow.ParserCount, before);
 }
 
+// A parser for the mails of a mail folder is told on its own page which mails it takes and what
+// becomes of their attachments; after a restart the parser still says so.
+TEST_F(ParserEditorSession, TheMailPageOfAMailFolderParserIsKept)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ShowFirstRecord();
+    const int before = Model().DatabaseNow.ParserCount;
+    bool shown = false;
+    WhenShown(QStringLiteral("ParserForm"), [&](ui::Window& win) {
+        shown = true;
+        auto& f = static_cast<ParserForm&>(win);
+        const int tab = f.MainTab.IndexOf(QStringLiteral("outlook"));
+        ASSERT_GT(tab, 0);
+        f.MainTab.SetSelectedItem(tab);
+        EXPECT_TRUE(f.OutPage.Visible());
+        EXPECT_FALSE(f.outText.Enabled());
+        uitest::Click(f.outCheck(0));
+        uitest::Type(f.outText, QStringLiteral("Order *"));
+        uitest::Click(f.outCheck(2));
+        uitest::Capture(f, QStringLiteral("parser_editor_mail_page"));
+        // OK asks whether to run the new parser on its sample: No.
+        answers = {kMsgNo};
+        uitest::Click(f.OkButt);
+    });
+    uitest::Click(MainWindow().mnuDesigner3(3));
+    uitest::Pump();
+    ASSERT_TRUE(shown);
+
+    messages.clear();
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const DatabaseDef& db = Model().DatabaseNow;
+    ASSERT_EQ(db.ParserCount, before + 1);
+    const QString& made = db.Parsers[size_t(before)];
+    EXPECT_EQ(GetParLong(made, QStringLiteral("src_type")), 4);
+    EXPECT_EQ(GetPar(made, QStringLiteral("out_subjectf")), QStringLiteral("1"));
+    EXPECT_EQ(GetPar(made, QStringLiteral("out_subject")), QStringLiteral("Order *"));
+    EXPECT_EQ(GetPar(made, QStringLiteral("out_attf")), QStringLiteral("1"));
+    EXPECT_EQ(GetParLong(made, QStringLiteral("out_movetof")), 0);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "windows/exchange/parser_form.h"
 
 #include "actions/action_context.h"
+#include "actions/param_prompts.h"
 #include "actions/param_values.h"
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
@@ -55,6 +56,8 @@ ParserForm::ParserForm() : ui::Window(QStringLiteral("ParserForm"))
     kwLab.Load(1);
     kwText.Load(1);
     NewPSOpt2.Load(1);
+    outCheck.Load(1);
+    outCheck.Load(2);
     PsCombo.Click = [this] {
         const int at = PsCombo.ListIndex();
         if (at >= 0)
@@ -107,6 +110,26 @@ ParserForm::ParserForm() : ui::Window(QStringLiteral("ParserForm"))
     NewPSOpt2(1).Click = [this] { PutKey("src_ask", QStringLiteral("0")); };
     NewPSText.Change = [this] { PutKey("src_url", NewPSText.Text()); };
     NewPsButt1.Click = [this] { FetchSource(); };
+    outCheck(0).Click = [this] {
+        PutCheck("out_subjectf", outCheck(0));
+        outText.SetEnabled(outCheck(0).Value() == 1);
+    };
+    outCheck(1).Click = [this] {
+        PutCheck("out_movetof", outCheck(1));
+        outButt.SetEnabled(outCheck(1).Value() == 1);
+    };
+    outCheck(2).Click = [this] { PutCheck("out_attf", outCheck(2)); };
+    outText.Change = [this] { PutKey("out_subject", outText.Text()); };
+    outButt.Click = [this] {
+        QString previous;
+        const QString folder =
+            EnterParamValue(DT_OUTLOOK_FOLDER, GetPar(CurParser, QStringLiteral("out_moveto")), QString(),
+                            previous, QString());
+        if (folder.isEmpty())
+            return;
+        PutKey("out_moveto", folder);
+        outButt.SetCaption(DescribeParamValue(DT_OUTLOOK_FOLDER, folder));
+    };
     actCheck.Click = [this] {
         PutCheck("act_use", actCheck);
         ActButt.SetEnabled(actCheck.Value() == 1);
@@ -180,6 +203,10 @@ void ParserForm::Form_Load()
     ActButt.SetCaption(GetText(1350, 2));
     actCheck.SetCaption(GetText(2080, 1));
     NewPsButt1.SetCaption(GetText(3720, 4));
+    for (int i = 0; i < 3; ++i) {
+        outCheck(i).SetCaption(GetText(3790, static_cast<int16_t>(i)));
+        outCheck(i).SetVisible(true);
+    }
     SampleLab.SetCaption(GetText(2052, 0));
     for (int i = 0; i < 2; ++i) {
         kwText(i).SetMultiLine(true);
@@ -196,7 +223,7 @@ void ParserForm::Form_Load()
     genLab2.Move(120, 150, 1300, 255);
     PsCombo.Move(1450, 120, 4000, 315);
     MainTab.Move(120, 600, 5400, 5000);
-    for (ui::Frame* page : {&MainPage, &FieldsPage, &KeywPage, &SrcPage, &ActPage})
+    for (ui::Frame* page : {&MainPage, &FieldsPage, &KeywPage, &SrcPage, &ActPage, &OutPage})
         page->Move(200, 1000, 5240, 4500);
     genLab0.Move(120, 120, 1500, 255);
     NameText.Move(1700, 90, 3400, 315);
@@ -224,6 +251,11 @@ void ParserForm::Form_Load()
     NewPSOpt2(1).Move(120, 840, 5000, 255);
     NewPSText.Move(400, 1200, 4700, 315);
     NewPsButt1.Move(400, 1640, 3000, 375);
+    outCheck(0).Move(120, 120, 5000, 255);
+    outText.Move(400, 460, 4700, 315);
+    outCheck(1).Move(120, 900, 5000, 255);
+    outButt.Move(400, 1240, 4700, 375);
+    outCheck(2).Move(120, 1740, 5000, 255);
     actCheck.Move(120, 120, 5000, 255);
     ActButt.Move(120, 500, 2000, 375);
     SampleLab.Move(5700, 600, 5000, 255);
@@ -265,6 +297,8 @@ void ParserForm::Init()
         MainTab.Add(0, QStringLiteral("keyw"), GetText(2051, 1));
     else
         MainTab.Add(0, QStringLiteral("src"), GetText(2051, 4));
+    if (SrcType == 4)
+        MainTab.Add(0, QStringLiteral("outlook"), GetText(3785, 0));
     MainTab.Add(0, QStringLiteral("actions"), GetText(2051, 3));
     // The source type names itself in these captions on every opening.
     const QString source = GetText(3710, SrcType);
@@ -326,6 +360,15 @@ void ParserForm::SetParser(int16_t index)
     else
         NewPSOpt2(1).SetValue(true);
     NewPSText.SetText(GetPar(CurParser, QStringLiteral("src_url")));
+    ShowCheck(outCheck(0), CheckValue(CurParser, "out_subjectf"));
+    ShowCheck(outCheck(1), CheckValue(CurParser, "out_movetof"));
+    ShowCheck(outCheck(2), CheckValue(CurParser, "out_attf"));
+    outText.SetText(GetPar(CurParser, QStringLiteral("out_subject")));
+    outButt.SetCaption(
+        DescribeParamValue(DT_OUTLOOK_FOLDER, GetPar(CurParser, QStringLiteral("out_moveto"))));
+    // Also when a box kept its value from the parser shown before.
+    outText.SetEnabled(outCheck(0).Value() == 1);
+    outButt.SetEnabled(outCheck(1).Value() == 1);
     const int depend = CheckValue(CurParser, "parse_depend");
     if (depend == 0 || depend == 1)
         IndependentCheck.SetValue(1 - depend);
@@ -358,6 +401,7 @@ void ParserForm::ShowPage()
     KeywPage.SetVisible(key == QLatin1String("keyw"));
     SrcPage.SetVisible(key == QLatin1String("src"));
     ActPage.SetVisible(key == QLatin1String("actions"));
+    OutPage.SetVisible(key == QLatin1String("outlook"));
 }
 
 void ParserForm::BringPage(const QString& key)

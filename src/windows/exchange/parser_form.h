@@ -41,6 +41,7 @@ public:
     ui::Frame KeywPage{this, "KeywPage"};
     ui::Frame SrcPage{this, "SrcPage"};
     ui::Frame ActPage{this, "ActPage"};
+    ui::Frame OutPage{this, "OutPage"};
     // Main page.
     ui::Label genLab0{&MainPage, "genLab0"};
     ui::TextBox NameText{&MainPage, "NameText"};
@@ -68,6 +69,10 @@ public:
     ui::ControlArray<ui::OptionButton> NewPSOpt2{&SrcPage, "NewPSOpt2", 0};
     ui::TextBox NewPSText{&SrcPage, "NewPSText"};
     ui::CommandButton NewPsButt1{&SrcPage, "NewPsButt1"};
+    // Mail folder page: which mails, where they go afterwards, their attachments.
+    ui::ControlArray<ui::CheckBox> outCheck{&OutPage, "outCheck", 0};
+    ui::TextBox outText{&OutPage, "outText"};
+    ui::CommandButton outButt{&OutPage, "outButt"};
     // Actions page.
     ui::CheckBox actCheck{&ActPage, "actCheck"};
     ui::CommandButton ActButt{&ActPage, "ActButt"};

@@ -3,6 +3,7 @@
 #include "windows/exchange/parser_form.h"
 #include "windows/dialogs/wizard/wizard_form.h"
 
+#include "actions/param_prompts.h"
 #include "common/param_string.h"
 #include "engine/model/model_types.h"
 #include "exchange/parse_templates.h"
@@ -121,7 +122,50 @@ INSTANTIATE_TEST_SUITE_P(Types, ParserFormTabs,
                          ::testing::Values(TabCase{0, {"main", "fields", "keyw", "actions"}},
                                            TabCase{1, {"main", "fields", "src", "actions"}},
                                            TabCase{2, {"main", "fields", "src", "actions"}},
-                                           TabCase{3, {"main", "fields", "src", "actions"}}));
+                                           TabCase{3, {"main", "fields", "src", "actions"}},
+                                           TabCase{4, {"main", "fields", "src", "outlook", "actions"}}));
+
+TEST_F(ParserFormTest, TheMailPageWritesWhichMailsWhereTheyGoAndTheirAttachments)
+{
+    Parser(QStringLiteral("Orders"), 4);
+    Parser(QStringLiteral("Returns"), 4);
+    SetPar(Model().DatabaseNow.Parsers[1], QStringLiteral("out_subjectf"), QStringLiteral("1"));
+    SetPar(Model().DatabaseNow.Parsers[1], QStringLiteral("out_subject"), QStringLiteral("Return*"));
+    ParamPromptHooks prompts = ParamPrompts();
+    QString offered;
+    prompts.ChooseMailFolder = [&offered](const QString& value) {
+        offered = value;
+        return QStringLiteral("Done\r\nmd:.Done");
+    };
+    InstallParamPromptHooks(prompts);
+    ParserForm& f = Open(4);
+    EXPECT_EQ(f.outCheck(0).Value(), 1);
+    EXPECT_EQ(f.outText.Text(), QStringLiteral("Return*"));
+    EXPECT_TRUE(f.outText.Enabled());
+    EXPECT_FALSE(f.outButt.Enabled());
+
+    uitest::ChooseItem(f.PsCombo, 0);
+    EXPECT_EQ(f.outCheck(0).Value(), 0);
+    EXPECT_FALSE(f.outText.Enabled());
+    uitest::Click(f.outCheck(0));
+    EXPECT_TRUE(f.outText.Enabled());
+    uitest::Type(f.outText, QStringLiteral("Order*|PO?"));
+    uitest::Click(f.outCheck(1));
+    ASSERT_TRUE(f.outButt.Enabled());
+    uitest::Click(f.outButt);
+    EXPECT_EQ(offered, QString());
+    EXPECT_EQ(f.outButt.Caption(), QStringLiteral("Done"));
+    uitest::Click(f.outCheck(2));
+    uitest::Click(f.OkButt);
+    const QString& kept = Model().DatabaseNow.Parsers[0];
+    EXPECT_EQ(GetPar(kept, QStringLiteral("out_subjectf")), QStringLiteral("1"));
+    EXPECT_EQ(GetPar(kept, QStringLiteral("out_subject")), QStringLiteral("Order*|PO?"));
+    EXPECT_EQ(GetPar(kept, QStringLiteral("out_movetof")), QStringLiteral("1"));
+    EXPECT_EQ(GetPar(kept, QStringLiteral("out_moveto")), QStringLiteral("Done\r\nmd:.Done"));
+    EXPECT_EQ(GetPar(kept, QStringLiteral("out_attf")), QStringLiteral("1"));
+    EXPECT_EQ(GetPar(Model().DatabaseNow.Parsers[1], QStringLiteral("out_subject")),
+              QStringLiteral("Return*"));
+}
 
 TEST_F(ParserFormTest, BehaviourZeroUnchecksAndDisablesTheSeparator)
 {
@@ -273,10 +317,10 @@ namespace {
 
 TEST_F(ParserFormTest, EveryPageOfEverySourceTypeIsCaptured)
 {
-    for (int type = 0; type <= 3; ++type)
+    for (int type = 0; type <= 4; ++type)
         Parser(QStringLiteral("Parser %1").arg(type), type,
                {{QStringLiteral("Name: "), QStringLiteral("[BR]")}});
-    for (int type = 0; type <= 3; ++type) {
+    for (int type = 0; type <= 4; ++type) {
         ParserForm& f = Open(type);
         f.IncomeText.SetText(QStringLiteral("Name: Smith\r\nCity: Leeds\r\n"));
         f.Show(ui::vbModeless);
