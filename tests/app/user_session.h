@@ -390,6 +390,23 @@ protected:
                 return GetElementControl(pane, e);
         return nullptr;
     }
+    // An element of the kind added to the form at the place (in twips), as the form designer
+    // would add it.
+    static ElementDef& AddFormElement(int32_t formIndex, int16_t kind, const QString& name,
+                                      const QRect& place)
+    {
+        FormDef& form = Model().Forms[static_cast<size_t>(formIndex)];
+        const int16_t e = form.ElementCount;
+        InitFormFields(formIndex, e, kind);
+        ElementDef& el = form.Elements[static_cast<size_t>(e)];
+        el.Name = name;
+        el.Left = place.left();
+        el.Top = place.top();
+        el.Width = place.width();
+        el.Height = place.height();
+        ++form.ElementCount;
+        return el;
+    }
     // A button running the script, added to the form below the ones before it; the form is
     // laid out with it at the next start.
     static void AddButton(int32_t formIndex, const QString& name, const QString& script)

@@ -22,6 +22,7 @@
 #include "windows/dialogs/choosers/icon_chooser.h"
 #include "windows/dialogs/choosers/list_editors.h"
 #include "windows/dialogs/options/options_form.h"
+#include "windows/dialogs/options/options_pages.h"
 #include "windows/dialogs/choosers/pickers.h"
 #include "windows/dialogs/script_launchers.h"
 #include "windows/dialogs/choosers/select_root_form.h"
@@ -617,6 +618,25 @@ void ValueFormatButtonClick()
     w.TFormatText.SetText(EditValueFormat(w.TFormatText.Text(), GetFieldFormatClass(form->ID, e->ID)));
 }
 
+// The page works on the settings the panel holds for the image field; confirmed, they are
+// stored and the panel's summary of them is filled again.
+void ImageImportButtonClick(DesignerForm& w)
+{
+    if (!PanelElement() || Designer().EdBusy)
+        return;
+    QString settings;
+    SetPar(settings, QStringLiteral("imjpeg"), w.ImFButt(0).Tag());
+    SetPar(settings, QStringLiteral("imresize"), w.ILab2(0).Tag());
+    SetPar(settings, QStringLiteral("imresizeto"), w.ILab2(1).Tag());
+    if (!EditImageFieldSettings(settings))
+        return;
+    w.ImFButt(0).SetTag(GetPar(settings, QStringLiteral("imjpeg")));
+    w.ILab2(0).SetTag(GetPar(settings, QStringLiteral("imresize")));
+    w.ILab2(1).SetTag(GetPar(settings, QStringLiteral("imresizeto")));
+    ApplyPropertyEdit(QString());
+    FillElementPropertyList();
+}
+
 void FlagFormatButtonClick(DesignerForm& w)
 {
     if (Designer().EdBusy)
@@ -815,7 +835,7 @@ void ConnectPanelHandlers(DesignerForm& w)
     w.HTMLButt(0).Click = [&w] { HtmlTextButtonClick(w); };
     w.TFormatButt.Click = [] { ValueFormatButtonClick(); };
     // The image-import page of the properties dialog: nothing changes until it answers.
-    w.ImFButt(0).Click = [] { ShowOptionsForm(6, false); };
+    w.ImFButt(0).Click = [&w] { ImageImportButtonClick(w); };
     for (int i : {0, 1})
         w.RTFCombo(i).Click = [&w, i] { RichTextListClick(w, i); };
     w.MathElDisableCheck.Click = [&w] { w.TSizeText.SetEnabled(w.MathElDisableCheck.Value() == 1); };

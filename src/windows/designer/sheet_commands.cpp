@@ -11,6 +11,7 @@
 #include "data/element_prep.h"
 #include "windows/dialogs/dialog_launchers.h"
 #include "windows/dialogs/choosers/input_dialog.h"
+#include "windows/dialogs/options/options_pages.h"
 #include "engine/database/database_defaults.h"
 #include "engine/model/element_kinds.h"
 #include "windows/render/form_background.h"
@@ -182,7 +183,10 @@ void tabNameButt_Click()
     if (!form || form->SheetCount == 0)
         return;
     const int16_t row = SheetRow(0);
-    ShowOptionsForm(20, true);
+    if (row < 0 || row >= form->SheetCount)
+        return;
+    // The page must be told which sheet of which form it edits.
+    EditSheetProperties(Designer().EdFormIndex, row);
     StoreElementProperties();
     RedrawSheetBackground();
     ShowSheet(row);
