@@ -88,5 +88,8 @@ void RunReportActions(ArmCall& call)
         RunDesignChoice(call);
     else if (code == QLatin1String("help"))
         ShowHelp(QString());
-    // "editbar" and "editto" call editor operations that do nothing in this program.
+    else if (code == QLatin1String("editbar"))
+        ViewArmCalls().OpenButtonBarEditor();
+    else if (code == QLatin1String("editto"))
+        ViewArmCalls().OpenTextOutputEditor();
 }

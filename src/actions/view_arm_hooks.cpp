@@ -48,6 +48,8 @@ ViewArmHooks DefaultViewArmHooks()
     };
     h.ShowNewReportDialog = [] { ReportMissingHook("ShowReportDialog"); };
     h.OpenReportStyleDesigner = [] { ReportMissingHook("OpenReportStyleDesigner"); };
+    h.OpenButtonBarEditor = [] { ReportMissingHook("EditToolbar"); };
+    h.OpenTextOutputEditor = [] { ReportMissingHook("ShowTextOutput"); };
     h.ReviewPause = [](const QString&) {
         ReportMissingHook("ReviewPause");
         return QString();
@@ -78,6 +80,8 @@ HookTable<ViewArmHooks>& Hooks()
                                           ZYM_HOOK(ViewArmHooks, RunImportSource),
                                           ZYM_HOOK(ViewArmHooks, ShowNewReportDialog),
                                           ZYM_HOOK(ViewArmHooks, OpenReportStyleDesigner),
+                                          ZYM_HOOK(ViewArmHooks, OpenButtonBarEditor),
+                                          ZYM_HOOK(ViewArmHooks, OpenTextOutputEditor),
                                           ZYM_HOOK(ViewArmHooks, ReviewPause),
                                           ZYM_HOOK(ViewArmHooks, QueueEngineCommand)});
     return table;

@@ -54,6 +54,10 @@ struct ViewArmHooks {
     std::function<void()> ShowNewReportDialog;
     // The report style designer with no style named; it refuses itself where it may not open.
     std::function<void()> OpenReportStyleDesigner;
+    // The editor of the database's button bar.
+    std::function<void()> OpenButtonBarEditor;
+    // The text-output template editor on the templates it lists first.
+    std::function<void()> OpenTextOutputEditor;
     // Shows the main window's review-pause panel with the text and waits, while the program
     // runs on, for the user's answer: "0" OK, "1" not OK, empty when it ended unanswered.
     std::function<QString(const QString& text)> ReviewPause;

@@ -35,6 +35,8 @@ protected:
         ViewArmHooks& h = ViewArmCalls();
         h.ShowNewReportDialog = [this] { calls_ << "report dialog"; };
         h.OpenReportStyleDesigner = [this] { calls_ << "style designer"; };
+        h.OpenButtonBarEditor = [this] { calls_ << "button-bar editor"; };
+        h.OpenTextOutputEditor = [this] { calls_ << "text-output editor"; };
         // The form designer's own action stands for "editor".
         ActionArms().insert(ActionArms().begin(),
                             {"editor", [this](ArmCall&) { calls_ << "form designer"; }});
@@ -102,8 +104,12 @@ TEST_F(ReportActions, DesignRunsTheEditorOfItsChoiceNested)
     const struct {
         const char* choice;
         const char* call;  // nothing: no visible effect
-    } cases[] = {{"", "form designer"}, {"de1", "form designer"},  {"de2 new report", "report dialog"},
-                 {"de3", nullptr},      {"de4", "style designer"}, {"de5", nullptr},
+    } cases[] = {{"", "form designer"},
+                 {"de1", "form designer"},
+                 {"de2 new report", "report dialog"},
+                 {"de3", "button-bar editor"},
+                 {"de4", "style designer"},
+                 {"de5", "text-output editor"},
                  {"de9", nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.choice);
@@ -112,9 +118,14 @@ TEST_F(ReportActions, DesignRunsTheEditorOfItsChoiceNested)
         EXPECT_EQ(calls_, c.call ? QStringList{QString::fromLatin1(c.call)} : QStringList());
         EXPECT_EQ(ActionRun().StackN, 0);
     }
-    for (const char* code : {"reporte", "editrep", "editbar", "editto"}) {
+    const std::pair<const char*, const char*> editors[] = {{"reporte", "report dialog"},
+                                                           {"editrep", "style designer"},
+                                                           {"editbar", "button-bar editor"},
+                                                           {"editto", "text-output editor"}};
+    for (const auto& [code, call] : editors) {
         calls_.clear();
         EXPECT_EQ(RunCode(code), "0");
+        EXPECT_EQ(calls_, QStringList{QString::fromLatin1(call)}) << code;
     }
 }
 

@@ -797,3 +797,33 @@ TEST_F(QueryResultsSession, ARecordCommandActsOnTheListFocusedLast)
 }
 
 }  // namespace
+
+namespace {
+
+// Buttons of the database's bar that open the program's editors: the text-output editor comes
+// up as from the Design menu (on a database without templates it first offers to make one),
+// and the button-bar editor says that it is not there yet; neither press passes without a trace.
+TEST_F(MainWindowSession, BarButtonsThatOpenEditorsOpenThemOrSaySo)
+{
+    ASSERT_TRUE(Start(MakeClub()));
+    const auto asked = [this](const std::function<void()>& press) {
+        messages.clear();
+        answers = {kMsgNo};
+        const QStringList windows = WindowsShownWhile(press);
+        QStringList said;
+        for (const ShownMessage& m : messages)
+            said << m.Text;
+        return windows + said;
+    };
+    const QStringList fromMenu = asked([] { uitest::Click(MainWindow().mnuDesigner2(0)); });
+    ASSERT_FALSE(fromMenu.isEmpty());
+    EXPECT_EQ(asked([] { ClickOwnButton(QStringLiteral("Outputs"), Act(QStringLiteral("editto"))); }),
+              fromMenu);
+    events.clear();
+    EXPECT_TRUE(
+        asked([] { ClickOwnButton(QStringLiteral("Bar"), Act(QStringLiteral("editbar"))); }).isEmpty());
+    EXPECT_TRUE(Troubles().contains(QStringLiteral("button-bar editor is not available yet")))
+        << Troubles().toStdString();
+}
+
+}  // namespace

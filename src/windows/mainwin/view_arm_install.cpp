@@ -20,6 +20,7 @@
 #include "exchange/import_sources.h"
 #include "net/sharing.h"
 #include "windows/mainwin/main_form.h"
+#include "windows/mainwin/main_life.h"
 #include "windows/mainwin/main_menus.h"
 #include "windows/mainwin/main_timers.h"
 #include "windows/mainwin/notifications.h"
@@ -172,6 +173,8 @@ void InstallViewArmCalls()
     h.RunImportSource = RunImportSource;
     h.ShowNewReportDialog = [] { ShowReportDialog(0, false, QString(), -1); };
     h.OpenReportStyleDesigner = [] { OpenReportStyleDesigner(-1); };
+    h.OpenButtonBarEditor = [] { EditToolbar(0, 0); };
+    h.OpenTextOutputEditor = [] { ShowTextOutput(-1, -1, -1); };
     h.ReviewPause = ReviewPause;
     h.QueueEngineCommand = RunEngineCommandAfterActions;
     InstallViewArmHooks(h);
