@@ -17,6 +17,7 @@
 #include "formula/formula_check.h"
 #include "formula/function_table.h"
 #include "platform/ui/menu.h"
+#include "startup/text_services.h"
 #include "startup/text_table.h"
 
 #include "engine/records/math_value.h"
@@ -206,6 +207,83 @@ TEST_F(FormulaEditorSession, ATotalThatReadsItselfIsReportedWhenItsFolderOpens)
             if (grid.CellText(p, c) == GetText(1160, 3))
                 ++errorCells;
     EXPECT_EQ(errorCells, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A Total placed earlier as Price times Quantity: in the form designer the user selects it,
+// presses the button of its formula on the text page, types Price plus Quantity in the
+// formula editor and keeps it. The button names the new formula, the list shows the new
+// totals, and so does the file after a restart.
+TEST_F(FormulaEditorSession, TheFormulaOfAPlacedCalculatedFieldIsChangedInTheDesigner)
+{
+    const QString path = CreateDatabase();
+    price = AddTextField(QStringLiteral("Price"), 2);
+    quantity = AddTextField(QStringLiteral("Quantity"), 2);
+    const int32_t total = AddTextField(QStringLiteral("Total"), 2);
+    ASSERT_TRUE(LoadFunctionTableFrom(QStringLiteral(ZYM_PROGRAM_DIR), QStringLiteral("eng")));
+    CompiledFormula compiled;
+    ASSERT_EQ(CheckFormula(QStringLiteral("Field(%1)*Field(%2)").arg(price).arg(quantity), compiled).Number,
+              -1);
+    const QString formula = MakeMathValue(QStringLiteral("[Price]*[Quantity]"), compiled);
+    FormDef& form = Model().Forms[0];
+    ElementDef& placed = form.Elements[static_cast<size_t>(form.ElementCount - 1)];
+    placed.Left = 1200;
+    placed.Width = 2400;
+    SetPar(placed.Params, QStringLiteral("mathstatic"), QStringLiteral("1"));
+    SetPar(placed.Params, QStringLiteral("mathformula"), EncodeText(formula));
+    SetFormListName(form, total, formula);
+    const int32_t folder = AddFolder(kTopRootID, QStringLiteral("Orders"));
+    AddRecords(folder, form.ID,
+               {{{price, QStringLiteral("3")}, {quantity, QStringLiteral("4")}},
+                {{price, QStringLiteral("2.5")}, {quantity, QStringLiteral("2")}}});
+    CloseMadeDatabase();
+
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Orders")));
+    ASSERT_TRUE(Listed(QStringLiteral("12")) && Listed(QStringLiteral("5"))) << Shown(ListRows());
+    bool edited = false;
+    QString captionBefore, captionAfter, offered;
+    WhenShown(QStringLiteral("DesignerForm"), [&](ui::Window& window) {
+        auto& w = static_cast<DesignerForm&>(window);
+        uitest::ClickNode(w.FormsList, QStringLiteral("form0"));
+        uitest::Pump();
+        const ElementDef& el = GetElementDef(total, Model().Forms[0]);
+        uitest::ClickAt(w.Host.MainPic, el.Left + 60, el.Top + 60);
+        uitest::Pump(1);
+        auto* button = dynamic_cast<ui::CommandButton*>(w.FindControl(QStringLiteral("TFormatButt"), 1));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->Visible());
+        captionBefore = button->Caption();
+        WhenShown(QStringLiteral("CodeForm"), [&](ui::Window& editorWindow) {
+            auto& f = static_cast<CodeForm&>(editorWindow);
+            offered = f.CodeText.Text();
+            f.CodeText.SetText(QString());
+            uitest::Type(f.CodeText, QStringLiteral("[Price]+[Quantity]"));
+            uitest::Click(f.RealOkButt);
+            edited = !f.Visible();
+        });
+        uitest::Click(*button);
+        uitest::Pump();
+        captionAfter = button->Caption();
+        uitest::Capture(w, QStringLiteral("designer_formula_button"));
+        uitest::Click(w.mnuDBMode);
+    });
+    uitest::Click(MainWindow().mnuDesigner(0));
+    uitest::Pump();
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(offered, QStringLiteral("[Price]*[Quantity]"));
+    EXPECT_EQ(captionBefore, QStringLiteral("[Price]*[Quantity]"));
+    EXPECT_EQ(captionAfter, QStringLiteral("[Price]+[Quantity]"));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Orders")));
+    EXPECT_TRUE(Listed(QStringLiteral("7")) && Listed(QStringLiteral("4.5"))) << Shown(ListRows());
+
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Orders")));
+    EXPECT_TRUE(Listed(QStringLiteral("7")) && Listed(QStringLiteral("4.5"))) << Shown(ListRows());
+    EXPECT_EQ(GetMathSourceText(GetFormListName(Model().Forms[0], total)),
+              QStringLiteral("[Price]+[Quantity]"));
 }
 
 }  // namespace

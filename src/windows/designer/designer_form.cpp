@@ -883,6 +883,7 @@ void DesignerForm::PlaceControls()
     Line(&TLabel2(2), TMathCombo(0), 1);
     Line(nullptr, MathElDisableCheck, 2);
     TLabel2(1).Move(120, 120 + 2 * kRowHeight + 30, kFieldLeft + kFieldWidth - 120, 600);
+    Line(nullptr, TFormatButt1, 4);
     Line(&BEmptyLab, bEmptyText, 0);
     Line(&BLab(0), BButt(0), 1);
     Line(&BLab(0), BText, 1);

@@ -187,6 +187,8 @@ public:
     PageControls<ui::Label> ILab2{"ILab2"};
     ui::TextBox TFormatText{&PrivateFrame4, "TFormatText"};
     ui::CommandButton TFormatButt{&PrivateFrame4, "TFormatButt"};
+    // The formula of a calculated field, named by its caption.
+    ui::CommandButton TFormatButt1{&PrivateFrame4, "TFormatButt", 1};
     PageControls<ui::Label> TLabel2{"TLabel2"};
     ui::TextBox TSizeText{&PrivateFrame4, "TSizeText"};
     ui::Label TSizeLab{&PrivateFrame4, "TSizeLab"};

@@ -31,6 +31,8 @@
 #include "engine/model/element_lookups.h"
 #include "engine/model/form_lookups.h"
 #include "engine/model/rule_sets.h"
+#include "engine/records/math_value.h"
+#include "formula/formula_editing.h"
 #include "engine/users/users_login.h"
 #include "windows/render/element_controls.h"
 #include "windows/render/form_canvas.h"
@@ -38,6 +40,7 @@
 #include "startup/font_settings.h"
 #include "startup/globals.h"
 #include "startup/message_box.h"
+#include "startup/text_services.h"
 #include "startup/text_table.h"
 #include "windows/startup/font_windows.h"
 
@@ -637,6 +640,28 @@ void ImageImportButtonClick(DesignerForm& w)
     FillElementPropertyList();
 }
 
+// The formula the form keeps for its calculated field, edited in the formula editor; the
+// field computes with it as soon as the elements are prepared again.
+void FieldFormulaButtonClick(DesignerForm& w)
+{
+    const ElementDef* e = PanelElement();
+    FormDef* form = PanelForm();
+    if (!e || !form || Designer().EdBusy)
+        return;
+    const int32_t id = e->ID;
+    const QString before = GetFormListName(*form, id);
+    const QString text =
+        FormulaEditingCalls().EditFormula(before, 2, Designer().EdFormIndex, QString::number(id), QString());
+    // The editor may have let other code run: the element is looked up again.
+    form = PanelForm();
+    ElementDef* el = PanelElement();
+    if (text.isEmpty() || text == before || !form || !el || el->ID != id)
+        return;
+    SetFormListName(*form, id, text);
+    SetPar(el->Params, QStringLiteral("mathformula"), EncodeText(text));
+    w.TFormatButt1.SetCaption(IsMathField(text) ? GetMathSourceText(text) : text);
+}
+
 void FlagFormatButtonClick(DesignerForm& w)
 {
     if (Designer().EdBusy)
@@ -834,6 +859,7 @@ void ConnectPanelHandlers(DesignerForm& w)
     w.HTMLCombo(0).Click = [&w] { HtmlTypeClick(w); };
     w.HTMLButt(0).Click = [&w] { HtmlTextButtonClick(w); };
     w.TFormatButt.Click = [] { ValueFormatButtonClick(); };
+    w.TFormatButt1.Click = [&w] { FieldFormulaButtonClick(w); };
     // The image-import page of the properties dialog: nothing changes until it answers.
     w.ImFButt(0).Click = [&w] { ImageImportButtonClick(w); };
     for (int i : {0, 1})

@@ -240,6 +240,7 @@ void ForEachBinding(Pages& p, DesignerForm& w, F&& fn)
     fn(p.TFormatText, w.TFormatText);
     fn(p.TSizeText, w.TSizeText);
     fn(p.TFormatButt[0], w.TFormatButt);
+    fn(p.TFormatButt[1], w.TFormatButt1);
     all(p.TLabel2, w.TLabel2);
     fn(p.MathElDisableCheck[p.MathElDisableCheck[0].Visible.value_or(false) ? 0 : 1], w.MathElDisableCheck);
     all(p.TMathCombo, w.TMathCombo);
