@@ -61,6 +61,24 @@ protected:
             }
         ADD_FAILURE() << key;
     }
+    // Price times Quantity as a field value holding the formula, with the function table loaded.
+    QString PriceTimesQuantity() const
+    {
+        EXPECT_TRUE(LoadFunctionTableFrom(QStringLiteral(ZYM_PROGRAM_DIR), QStringLiteral("eng")));
+        CompiledFormula compiled;
+        EXPECT_EQ(
+            CheckFormula(QStringLiteral("Field(%1)*Field(%2)").arg(price).arg(quantity), compiled).Number,
+            -1);
+        return MakeMathValue(QStringLiteral("[Price]*[Quantity]"), compiled);
+    }
+    // The field computes the formula for every record, as the designer keeps it.
+    static void KeepOnField(FormDef& form, int32_t field, const QString& formula)
+    {
+        ElementDef& el = form.Elements[static_cast<size_t>(GetElementIndex(field, form))];
+        SetPar(el.Params, QStringLiteral("mathstatic"), QStringLiteral("1"));
+        SetPar(el.Params, QStringLiteral("mathformula"), EncodeText(formula));
+        SetFormListName(form, field, formula);
+    }
     int32_t price = 0, quantity = 0;
     std::vector<int32_t> records;
 };
@@ -223,18 +241,11 @@ TEST_F(FormulaEditorSession, TheFormulaOfAPlacedCalculatedFieldIsChangedInTheDes
     price = AddTextField(QStringLiteral("Price"), 2);
     quantity = AddTextField(QStringLiteral("Quantity"), 2);
     const int32_t total = AddTextField(QStringLiteral("Total"), 2);
-    ASSERT_TRUE(LoadFunctionTableFrom(QStringLiteral(ZYM_PROGRAM_DIR), QStringLiteral("eng")));
-    CompiledFormula compiled;
-    ASSERT_EQ(CheckFormula(QStringLiteral("Field(%1)*Field(%2)").arg(price).arg(quantity), compiled).Number,
-              -1);
-    const QString formula = MakeMathValue(QStringLiteral("[Price]*[Quantity]"), compiled);
     FormDef& form = Model().Forms[0];
-    ElementDef& placed = form.Elements[static_cast<size_t>(form.ElementCount - 1)];
+    ElementDef& placed = form.Elements[static_cast<size_t>(GetElementIndex(total, form))];
     placed.Left = 1200;
     placed.Width = 2400;
-    SetPar(placed.Params, QStringLiteral("mathstatic"), QStringLiteral("1"));
-    SetPar(placed.Params, QStringLiteral("mathformula"), EncodeText(formula));
-    SetFormListName(form, total, formula);
+    KeepOnField(form, total, PriceTimesQuantity());
     const int32_t folder = AddFolder(kTopRootID, QStringLiteral("Orders"));
     AddRecords(folder, form.ID,
                {{{price, QStringLiteral("3")}, {quantity, QStringLiteral("4")}},
@@ -284,6 +295,55 @@ TEST_F(FormulaEditorSession, TheFormulaOfAPlacedCalculatedFieldIsChangedInTheDes
     EXPECT_TRUE(Listed(QStringLiteral("7")) && Listed(QStringLiteral("4.5"))) << Shown(ListRows());
     EXPECT_EQ(GetMathSourceText(GetFormListName(Model().Forms[0], total)),
               QStringLiteral("[Price]+[Quantity]"));
+}
+
+}  // namespace
+
+namespace {
+
+// Orders with a Total of Price times Quantity, kept by the field (as the designer places it)
+// or by each record (as the editor's save writes it), the Total standing above the two. The
+// user changes the Quantity of the shown order and leaves the box: the Total in the pane
+// follows at once, as the list does, and the file holds the new Quantity after a restart.
+TEST_F(FormulaEditorSession, TheShownTotalFollowsAQuantityTheUserChanges)
+{
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "the field's formula" : "each record's formula");
+        ResetAll();
+        Hooks();
+        messages.clear();
+        events.clear();
+        const QString path = CreateDatabase(kept ? QStringLiteral("kept.zym") : QStringLiteral("own.zym"));
+        const int32_t total = AddTextField(QStringLiteral("Total"), 2);
+        price = AddTextField(QStringLiteral("Price"), 2);
+        quantity = AddTextField(QStringLiteral("Quantity"), 2);
+        const QString formula = PriceTimesQuantity();
+        FormDef& form = Model().Forms[0];
+        if (kept)
+            KeepOnField(form, total, formula);
+        const QString own = kept ? QString() : formula;
+        AddRecords(AddFolder(kTopRootID, QStringLiteral("Orders")), form.ID,
+                   {{{price, QStringLiteral("3")}, {quantity, QStringLiteral("4")}, {total, own}},
+                    {{price, QStringLiteral("2.5")}, {quantity, QStringLiteral("2")}, {total, own}}});
+        CloseMadeDatabase();
+
+        ASSERT_TRUE(Start(path));
+        ASSERT_TRUE(ClickFolder(QStringLiteral("Orders")));
+        ASSERT_TRUE(ShowRecordOf(QStringLiteral("3"), QStringLiteral("Price")));
+        EXPECT_EQ(FieldText(QStringLiteral("Total")), QStringLiteral("12"));
+        ASSERT_TRUE(TypeOver(QStringLiteral("Quantity"), QStringLiteral("5")));
+        EXPECT_TRUE(Listed(QStringLiteral("15"))) << Shown(ListRows());
+        EXPECT_EQ(FieldText(QStringLiteral("Total")), QStringLiteral("15"));
+        ASSERT_TRUE(TypeOver(QStringLiteral("Price"), QStringLiteral("2")));
+        EXPECT_EQ(FieldText(QStringLiteral("Total")), QStringLiteral("10"));
+        Look(kept ? QStringLiteral("total_follows_kept") : QStringLiteral("total_follows_own"));
+        ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Orders")));
+        EXPECT_TRUE(Listed(QStringLiteral("10"))) << Shown(ListRows());
+        ASSERT_TRUE(ShowRecordOf(QStringLiteral("2"), QStringLiteral("Price")));
+        EXPECT_EQ(FieldText(QStringLiteral("Total")), QStringLiteral("10"));
+        uitest::Click(MainWindow().mnuQuit(3));
+        uitest::Pump();
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/records/record_cache.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
+#include "formula/builtin_functions.h"
 #include "formula/calc_fields.h"
 #include "windows/render/element_controls.h"
 #include "windows/render/element_fill.h"
@@ -297,8 +298,13 @@ void FillSheetControls(FormHost& host, RecordData& record, int16_t sheet)
     }
     CalcCacheBegin();
     RecordShow().FillingControls = true;
+    // The fields each calculated field reads are noted in the record's cache entry, so that
+    // a change of one of them shows the calculated field anew.
+    const bool tracking = Builtins().CalcDependencyTracking;
+    Builtins().CalcDependencyTracking = true;
     for (const int16_t i : order)
         SetElementControlFromRecord(host, record, f, i);
+    Builtins().CalcDependencyTracking = tracking;
     RecordShow().FillingControls = false;
     CalcCacheEnd();
     SetPar(host.FormIsTabSetParSS, key, QStringLiteral("1"));
