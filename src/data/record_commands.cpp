@@ -385,10 +385,16 @@ void ChangeFormOfSelectedRecords()
             const int32_t targetField = map[static_cast<size_t>(e)];
             if (targetField == 0)
                 continue;
-            const int32_t sourceField = from.Elements[static_cast<size_t>(e)].ID;
+            const ElementDef& sourceElement = from.Elements[static_cast<size_t>(e)];
+            const int32_t sourceField = sourceElement.ID;
+            // Between fields of one type the value moves as it is: a value format only shapes
+            // what is shown (cut, upper case, a weekday), and its loss would be stored.
+            const bool sameType = CompareDataTypes(GetFieldDataType(from, sourceField, true),
+                                                   GetFieldDataType(to, targetField, true)) == 0;
+            const bool unformatted = sameType && !sourceElement.ValueFormat.isEmpty();
             QString value = GetElementDef(targetField, to).Kind == kElementRichText
                                 ? zqGetData(record, sourceField)
-                                : GetFieldText(record, sourceField, false, false, QString());
+                                : GetFieldText(record, sourceField, false, unformatted, QString());
             ConvertToFieldType(to, targetField, value);
             SetFieldData(copy, targetField, value, true, false);
         }
