@@ -246,7 +246,10 @@ RecordSearchResult SearchRecord(FindState& state, RecordData& record, bool repla
             }
             continue;
         }
-        QString text = GetFieldText(record, element.ID, false, false, QString());
+        // A replacement works on the field's own text: what a value format shows (cut, upper
+        // case) would be stored in its place.
+        const bool unformatted = replace && !element.ValueFormat.isEmpty();
+        QString text = GetFieldText(record, element.ID, false, unformatted, QString());
         int32_t start = 1;
         bool replaced = false;
         for (;;) {

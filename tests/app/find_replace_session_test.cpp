@@ -76,6 +76,30 @@ TEST_F(FindReplaceSession, ARefusedReplacementLeavesTheRecordFreeToEdit)
     EXPECT_EQ(Stored(ids[1], town), QStringLiteral("Bristol"));
 }
 
+// A replacement in a field shown through a value format that cuts it changes only the words
+// replaced: the rest of what the field holds stays, in the file too.
+TEST_F(FindReplaceSession, AReplacementInAFieldShownCutKeepsTheRestOfIt)
+{
+    const QString path = CreateDatabase(QStringLiteral("club.zym"));
+    const int32_t note = AddTextField(QStringLiteral("Note"), 0);
+    FormDef& form = Model().Forms[0];
+    ElementDef& el = form.Elements[static_cast<size_t>(form.ElementCount - 1)];
+    SetPar(el.Params, QStringLiteral("tformat"), QStringLiteral("text LEFT10"));
+    el.ValueFormat = QStringLiteral("text LEFT10");
+    nameField = form.Elements[0].ID;
+    ids = AddRecords(
+        AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
+        {{{nameField, QStringLiteral("Ann")}, {note, QStringLiteral("Bob of Bury, member since 1999")}}});
+    CloseMadeDatabase();
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(WaitFor([] { return Listed(QStringLiteral("Ann")); }));
+    ASSERT_TRUE(ReplaceAllWithDialog(QStringLiteral("Bob"), QStringLiteral("Rob")));
+    EXPECT_EQ(Stored(ids[0], note), QStringLiteral("Rob of Bury, member since 1999"));
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    EXPECT_EQ(Stored(ids[0], note), QStringLiteral("Rob of Bury, member since 1999"));
+}
+
 // A replacement in the record the pane shows, with the town changed there before or after
 // it: the record keeps both, on view and in the file.
 TEST_F(FindReplaceSession, AReplacementInTheShownRecordKeepsWhatThePaneChanged)
