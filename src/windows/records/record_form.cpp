@@ -409,7 +409,11 @@ bool RecordForm::HeldByOtherWindow(const RecordData& record) const
     if (static_cast<size_t>(record.CacheIndex) >= c.RecordCache.size())
         return false;
     const RecordCacheHost* owner = c.RecordCache[static_cast<size_t>(record.CacheIndex)].Owner;
-    return owner != nullptr && owner != SplashHost() && owner != this;
+    // The main window's pane shares its record with a record window: only another record
+    // window keeps this one from showing it.
+    FormHost* pane = MainFormHost();
+    return owner != nullptr && owner != SplashHost() && owner != this &&
+           !(pane && owner == pane->CacheOwner());
 }
 
 void RecordForm::ReleaseRecord(bool noSave)

@@ -1,0 +1,126 @@
+// A user works with a record's elements in the delivered demo, in the record pane and in a
+// record window, and finds what she did there in the file after a restart.
+#include "user_session.h"
+
+#include "engine/model/form_lookups.h"
+#include "engine/records/record_fields.h"
+#include "startup/text_table.h"
+#include "windows/records/record_form.h"
+#include "windows/render/element_controls.h"
+
+namespace {
+
+class RecordElementsSession : public UserSession {
+protected:
+    // The demo started on its task folder, with records found by Edit > Find opening in their
+    // own window, which may be left by Cancel, as the database's settings dialog sets it.
+    QString StartDemoTasks()
+    {
+        const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+        if (!Start(path) || !ClickFolder(QStringLiteral("Tasks")))
+            return QString();
+        SetPar(Model().DatabaseNow.Params, QStringLiteral("find_records_action"), QStringLiteral("1"));
+        SetPar(Model().DatabaseNow.Params, QStringLiteral("popup_allow_cancel"), QStringLiteral("1"));
+        return path;
+    }
+    // The control of the window's element with the name.
+    static ui::Control* ControlIn(RecordForm& window, const QString& element)
+    {
+        if (window.Host.FormFormI < 0)
+            return nullptr;
+        const FormDef& form = Model().Forms[window.Host.FormFormI];
+        for (int16_t e = 0; e < form.ElementCount; ++e)
+            if (form.Elements[static_cast<size_t>(e)].Name == element)
+                return GetElementControl(window.Host, e);
+        return nullptr;
+    }
+    // Edit > Find for the text, its first find double-clicked: body runs in the record window
+    // that opens, then the window is left by the button and the question answered; true once
+    // the window went.
+    bool InFoundRecordsWindow(const QString& text, const std::function<void(RecordForm&)>& body, bool ok,
+                              int answer)
+    {
+        if (!FindWithDialog(text))
+            return false;
+        FindForm& find = FindDialog();
+        bool shown = false, closed = false;
+        WhenShown(QStringLiteral("RecordForm"), [&](ui::Window& window) {
+            auto& w = static_cast<RecordForm&>(window);
+            shown = true;
+            body(w);
+            answers = {answer};
+            uitest::Click(ok ? w.OkButt : w.CancelButt);
+            closed = !w.Visible();
+            if (!closed)
+                CloseAsTheUser(w);
+        });
+        uitest::DblClickCell(find.FindGrid, find.FindGrid.HeaderRows(), 1);
+        WaitFor([&] { return closed; });
+        uitest::CloseBox(find);
+        uitest::Pump();
+        return shown && closed;
+    }
+    static void TypeOverIn(RecordForm& window, const QString& element, const QString& text)
+    {
+        auto* box = dynamic_cast<ui::TextBox*>(ControlIn(window, element));
+        ASSERT_TRUE(box) << element.toStdString();
+        uitest::Focus(*box);
+        uitest::PressKey(*box, 'A', kCtrl);
+        uitest::Type(*box, text);
+        uitest::PressKey(*box, kKeyTab);
+        uitest::Pump();
+    }
+};
+
+// The record the pane shows opens in its own window as well (the pane holds it in no other
+// record window): what the window keeps the pane shows, what it drops the pane does not,
+// and the file holds the same after a restart.
+TEST_F(RecordElementsSession, TheRecordInThePaneOpensInItsWindowAndThePaneShowsWhatTheWindowKept)
+{
+    const struct Case {
+        const char* what;
+        bool ok;
+        int answer;
+        const char* hours;  // shown and stored afterwards
+    } cases[] = {
+        {"OK", true, kMsgYes, "77"},
+        {"Cancel and No", false, kMsgNo, "4"},
+        {"Cancel and Yes", false, kMsgYes, "77"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAll();
+        messages.clear();
+        events.clear();
+        const QString path = StartDemoTasks();
+        ASSERT_FALSE(path.isEmpty());
+        ASSERT_TRUE(ShowRecordOf(QStringLiteral("Task 8"), QStringLiteral("Name")));
+        ASSERT_EQ(FieldText(QStringLiteral("Hours")), QStringLiteral("4"));
+        QString caption;
+        ASSERT_TRUE(InFoundRecordsWindow(
+            QStringLiteral("Task 8"),
+            [&](RecordForm& w) {
+                caption = w.Caption();
+                EXPECT_FALSE(w.NoRecPic.Visible());
+                TypeOverIn(w, QStringLiteral("Hours"), QStringLiteral("77"));
+                uitest::Capture(w, QStringLiteral("record_window_of_the_pane_record"));
+            },
+            c.ok, c.answer));
+        EXPECT_TRUE(caption.endsWith(QStringLiteral("Task 8"))) << caption.toStdString();
+        const QStringList said = [&] {
+            QStringList texts;
+            for (const ShownMessage& m : messages)
+                texts << m.Text;
+            return texts;
+        }();
+        EXPECT_FALSE(said.contains(GetText(2995, 1))) << said.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(FieldText(QStringLiteral("Hours")), QString::fromLatin1(c.hours));
+        messages.clear();
+        ASSERT_TRUE(QuitAndStartAgain(path));
+        ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+        ASSERT_TRUE(ShowRecordOf(QStringLiteral("Task 8"), QStringLiteral("Name")));
+        EXPECT_EQ(FieldText(QStringLiteral("Hours")), QString::fromLatin1(c.hours));
+    }
+}
+
+}  // namespace
