@@ -123,4 +123,47 @@ TEST_F(RecordElementsSession, TheRecordInThePaneOpensInItsWindowAndThePaneShowsW
     }
 }
 
+// A code field whose mask takes two digits, a dash and two digits: a code typed whole is kept;
+// one left unfinished stores nothing, and it stays in the box in red when the user leaves the
+// field, so that she sees what is missing and can finish it.
+TEST_F(RecordElementsSession, ACodeLeftShortOfItsMaskStaysInTheBoxInRed)
+{
+    const struct Case {
+        const char* typed;
+        const char* shown;   // once the field was left
+        const char* stored;  // also after a restart
+        bool red;
+    } cases[] = {
+        {"1234", "12-34", "12-34", false},
+        {"123", "12-3", "", true},
+        {"12", "12-", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ResetAll();
+        messages.clear();
+        events.clear();
+        const QString path = CreateDatabase(QStringLiteral("club.zym"));
+        const int32_t code = AddTextField(QStringLiteral("Code"), 0);
+        FormDef& form = Model().Forms[0];
+        SetPar(form.Elements[1].Params, QStringLiteral("tformat"), QStringLiteral("##-##"));
+        const QString name = form.Elements[0].Name;
+        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
+                   {{{form.Elements[0].ID, QStringLiteral("Ann")}, {code, QStringLiteral("11-22")}}});
+        CloseMadeDatabase();
+        ASSERT_TRUE(Start(path));
+        ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+        ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+        ASSERT_TRUE(TypeOver(QStringLiteral("Code"), QString::fromLatin1(c.typed)));
+        auto* box = dynamic_cast<ui::TextBox*>(FieldControl(QStringLiteral("Code")));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->Text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(box->ForeColor() == ui::RGB(255, 0, 0), c.red);
+        Look(QStringLiteral("masked_code_left"));
+        ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Members")));
+        ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+        EXPECT_EQ(FieldText(QStringLiteral("Code")), QString::fromLatin1(c.stored));
+    }
+}
+
 }  // namespace

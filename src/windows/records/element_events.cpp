@@ -341,10 +341,12 @@ void TextElementRefresh(FormHost& host, RecordData& record, int16_t formIndex, i
         return;
     const ElementDef& el = Element(host, e);
     ui::TextBox& box = host.SomeText(controlIndex);
-    // A date or time that could not be read stays as typed, so that it can be corrected.
+    // A date or time that could not be read, or a text that does not fill its mask, stays as
+    // typed, so that it can be corrected.
     const int type = GetParLong(el.Params, QStringLiteral("ttype"));
-    const bool refused =
-        (type == 3 || type == 4) && !box.Text().isEmpty() && zqGetData(record, el.ID).isEmpty();
+    const bool checked = type == 3 || type == 4 ||
+                         (type == 0 && !GetPar(el.Params, QStringLiteral("tformat")).trimmed().isEmpty());
+    const bool refused = checked && !box.Text().isEmpty() && zqGetData(record, el.ID).isEmpty();
     const QString typed = box.Text();
     const draw::ColorRef colour = box.ForeColor();
     {
