@@ -12,6 +12,13 @@ namespace {
 
 class RecordElementsSession : public UserSession {
 protected:
+    // Each case of a table is a session of its own.
+    void Afresh()
+    {
+        ResetAll();
+        messages.clear();
+        events.clear();
+    }
     // The demo started on its task folder, with records found by Edit > Find opening in their
     // own window, which may be left by Cancel, as the database's settings dialog sets it.
     QString StartDemoTasks()
@@ -89,9 +96,7 @@ TEST_F(RecordElementsSession, TheRecordInThePaneOpensInItsWindowAndThePaneShowsW
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetAll();
-        messages.clear();
-        events.clear();
+        Afresh();
         const QString path = StartDemoTasks();
         ASSERT_FALSE(path.isEmpty());
         ASSERT_TRUE(ShowRecordOf(QStringLiteral("Task 8"), QStringLiteral("Name")));
@@ -140,9 +145,7 @@ TEST_F(RecordElementsSession, ACodeLeftShortOfItsMaskStaysInTheBoxInRed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        ResetAll();
-        messages.clear();
-        events.clear();
+        Afresh();
         const QString path = CreateDatabase(QStringLiteral("club.zym"));
         const int32_t code = AddTextField(QStringLiteral("Code"), 0);
         FormDef& form = Model().Forms[0];
