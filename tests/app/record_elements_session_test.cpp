@@ -130,21 +130,22 @@ TEST_F(RecordElementsSession, TheRecordInThePaneOpensInItsWindowAndThePaneShowsW
 
 // A code field whose mask takes two digits, a dash and two digits: a code typed whole is kept;
 // one left unfinished stores nothing, and it stays in the box in red when the user leaves the
-// field, so that she sees what is missing and can finish it.
+// field or presses Enter in it, so that she sees what is missing and can finish it.
 TEST_F(RecordElementsSession, ACodeLeftShortOfItsMaskStaysInTheBoxInRed)
 {
     const struct Case {
         const char* typed;
+        bool enter;          // Enter pressed before the field is left
         const char* shown;   // once the field was left
         const char* stored;  // also after a restart
         bool red;
     } cases[] = {
-        {"1234", "12-34", "12-34", false},
-        {"123", "12-3", "", true},
-        {"12", "12-", "", true},
+        {"1234", false, "12-34", "12-34", false}, {"123", false, "12-3", "", true},
+        {"12", false, "12-", "", true},           {"1234", true, "12-34", "12-34", false},
+        {"123", true, "12-3", "", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(std::string(c.typed) + (c.enter ? " and Enter" : ""));
         Afresh();
         const QString path = CreateDatabase(QStringLiteral("club.zym"));
         const int32_t code = AddTextField(QStringLiteral("Code"), 0);
@@ -157,9 +158,16 @@ TEST_F(RecordElementsSession, ACodeLeftShortOfItsMaskStaysInTheBoxInRed)
         ASSERT_TRUE(Start(path));
         ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
         ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
-        ASSERT_TRUE(TypeOver(QStringLiteral("Code"), QString::fromLatin1(c.typed)));
+        ASSERT_TRUE(TypeOverStaying(QStringLiteral("Code"), QString::fromLatin1(c.typed)));
         auto* box = dynamic_cast<ui::TextBox*>(FieldControl(QStringLiteral("Code")));
         ASSERT_TRUE(box);
+        if (c.enter) {
+            uitest::PressKey(*box, 13);
+            uitest::Pump();
+            EXPECT_EQ(box->Text(), QString::fromLatin1(c.shown)) << "after Enter";
+        }
+        uitest::PressKey(*box, kKeyTab);
+        uitest::Pump();
         EXPECT_EQ(box->Text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(box->ForeColor() == ui::RGB(255, 0, 0), c.red);
         Look(QStringLiteral("masked_code_left"));
@@ -167,6 +175,30 @@ TEST_F(RecordElementsSession, ACodeLeftShortOfItsMaskStaysInTheBoxInRed)
         ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
         EXPECT_EQ(FieldText(QStringLiteral("Code")), QString::fromLatin1(c.stored));
     }
+}
+
+// In the demo's task "Due", a day that does not exist and Enter: the date picker comes up,
+// and once it is closed unchosen the typed day is still there in red to be corrected, and
+// nothing is stored.
+TEST_F(RecordElementsSession, ADayThatDoesNotExistStaysTypedAfterTheDatePickerIsClosed)
+{
+    const QString path = StartDemoTasks();
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Task 8"), QStringLiteral("Name")));
+    ASSERT_TRUE(TypeOverStaying(QStringLiteral("Due"), QStringLiteral("31.2.2024")));
+    auto* box = dynamic_cast<ui::TextBox*>(FieldControl(QStringLiteral("Due")));
+    ASSERT_TRUE(box);
+    const QStringList shown = WindowsShownWhile([box] { uitest::PressKey(*box, 13); });
+    EXPECT_EQ(shown, QStringList{QStringLiteral("DateForm")});
+    EXPECT_EQ(box->Text(), QStringLiteral("31.2.2024"));
+    EXPECT_EQ(box->ForeColor(), ui::RGB(255, 0, 0));
+    uitest::PressKey(*box, kKeyTab);
+    uitest::Pump();
+    EXPECT_EQ(box->Text(), QStringLiteral("31.2.2024"));
+    Look(QStringLiteral("due_day_not_existing"));
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Tasks")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Task 8"), QStringLiteral("Name")));
+    EXPECT_EQ(FieldText(QStringLiteral("Due")), QString());
 }
 
 }  // namespace

@@ -318,6 +318,29 @@ void TextElementBeginEdit(FormHost& host, RecordData& record, int16_t formIndex,
     box.SetTag(QString());
 }
 
+namespace {
+
+// A date or time that could not be read, or a text that does not fill its mask: the field
+// holds nothing, and the box keeps what was typed, so that it can be corrected.
+bool RefusedAsTyped(const ElementDef& el, const ui::TextBox& box, RecordData& record)
+{
+    const int type = GetParLong(el.Params, QStringLiteral("ttype"));
+    const bool checked = type == 3 || type == 4 ||
+                         (type == 0 && !GetPar(el.Params, QStringLiteral("tformat")).trimmed().isEmpty());
+    return checked && !box.Text().isEmpty() && zqGetData(record, el.ID).isEmpty();
+}
+
+// The typed text goes back into the box, in the colour it had, once the views of the field
+// show its empty value.
+void ShowTypedAgain(ui::TextBox& box, const QString& typed, draw::ColorRef colour)
+{
+    InternalChangeScope quiet;
+    box.SetText(typed);
+    box.SetForeColor(colour);
+}
+
+}  // namespace
+
 void FinishTextElementEdit(FormHost& host, RecordData& record, int16_t /*formIndex*/, int16_t controlIndex)
 {
     const int16_t e = ElementOf(host, 2, controlIndex);
@@ -326,8 +349,14 @@ void FinishTextElementEdit(FormHost& host, RecordData& record, int16_t /*formInd
     ui::TextBox& box = host.SomeText(controlIndex);
     if (box.Tag() != QLatin1String("1"))
         return;
-    const int32_t fieldID = Element(host, e).ID;
+    const ElementDef& el = Element(host, e);
+    const int32_t fieldID = el.ID;
+    const bool refused = RefusedAsTyped(el, box, record);
+    const QString typed = box.Text();
+    const draw::ColorRef colour = box.ForeColor();
     RefreshViewsOfField(record, fieldID);
+    if (refused)
+        ShowTypedAgain(box, typed, colour);
     box.SetTag(QString());
     FieldOnChange(host, record, fieldID, QString());
 }
@@ -341,12 +370,7 @@ void TextElementRefresh(FormHost& host, RecordData& record, int16_t formIndex, i
         return;
     const ElementDef& el = Element(host, e);
     ui::TextBox& box = host.SomeText(controlIndex);
-    // A date or time that could not be read, or a text that does not fill its mask, stays as
-    // typed, so that it can be corrected.
-    const int type = GetParLong(el.Params, QStringLiteral("ttype"));
-    const bool checked = type == 3 || type == 4 ||
-                         (type == 0 && !GetPar(el.Params, QStringLiteral("tformat")).trimmed().isEmpty());
-    const bool refused = checked && !box.Text().isEmpty() && zqGetData(record, el.ID).isEmpty();
+    const bool refused = RefusedAsTyped(el, box, record);
     const QString typed = box.Text();
     const draw::ColorRef colour = box.ForeColor();
     {
@@ -354,12 +378,8 @@ void TextElementRefresh(FormHost& host, RecordData& record, int16_t formIndex, i
         box.SetText(DisplayText(record, el.ID));
     }
     FinishTextElementEdit(host, record, formIndex, controlIndex);
-    // The views of the field show its empty value by now: the typed text goes back, still red.
-    if (refused) {
-        InternalChangeScope quiet;
-        box.SetText(typed);
-        box.SetForeColor(colour);
-    }
+    if (refused)
+        ShowTypedAgain(box, typed, colour);
 }
 
 void TextElementKeyPress(FormHost& host, RecordData& record, int16_t controlIndex, int16_t keyCode)
