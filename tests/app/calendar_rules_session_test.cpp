@@ -12,6 +12,7 @@
 #include "engine/model/rule_sets.h"
 #include "engine/records/record_store.h"
 #include "engine/users/access_levels.h"
+#include "support/action_text.h"
 #include "support/log_in.h"
 #include "windows/mainwin/calendar_events.h"
 #include "windows/mainwin/root_calendar.h"
@@ -344,6 +345,47 @@ TEST_F(CalendarRulesSession, OneLabelPerColourAndTheViewKeptWhenShownAgain)
     EXPECT_EQ(Cal().ViewType(), ui::calDayView) << "the first view only at the first showing";
     EXPECT_EQ(Cal().LabelCount(), 2);
     ExpectQuietSession();
+}
+
+// A right click on an event runs the folder's action on its record; an action that deletes the
+// record takes its event off the calendar at once, and the file keeps the other record only.
+TEST_F(CalendarRulesSession, AnEventWhoseRecordTheClickedActionDeletesLeavesTheCalendar)
+{
+    DiaryFields f;
+    const QString path = MakeDiary({{"xcal_date1", "Start"},
+                                    {"xcal_defview", "2"},
+                                    {"xcal_actright", "1"},
+                                    {"xcal_actright_s", ScriptOfActions({Act("delrec", {"del", "01"})})}},
+                                   {{{1, QStringLiteral("Dentist")}, {2, QStringLiteral("2025-03-12")}},
+                                    {{1, QStringLiteral("Gym")}, {2, QStringLiteral("2025-03-13")}}},
+                                   f);
+    // The database's scripts may run.
+    answers = {kMsgYes};
+    ASSERT_TRUE(Start(path));
+    messages.clear();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Cal")));
+    ui::Calendar& cal = Cal();
+    cal.SetShownDate(QDate(2025, 3, 12));
+    uitest::Pump();
+    ASSERT_EQ(cal.EventCount(), 2);
+    const ui::CalendarEvent& dentist = Only();
+    ASSERT_EQ(dentist.Subject, QStringLiteral("Dentist"));
+    const int32_t id = dentist.ID;
+    const QPointF at = cal.EventBox(id).center();
+    uitest::MouseDown(cal, ui::vbRightButton, 0, at.x(), at.y());
+    uitest::MouseUp(cal, ui::vbRightButton, 0, at.x(), at.y());
+    uitest::Pump();
+    EXPECT_EQ(cal.EventCount(), 1);
+    EXPECT_EQ(cal.Event(id), nullptr) << "no event of a record that is gone";
+    Look(QStringLiteral("calendar_event_deleted_by_action"));
+    ExpectQuietSession();
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Diary")));
+    EXPECT_EQ(Model().RootNow.RecordCount, 1);
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Cal")));
+    ASSERT_EQ(Cal().EventCount(), 1);
+    EXPECT_EQ(Only().Subject, QStringLiteral("Gym"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "actions/action_executor.h"
 #include "common/param_string.h"
 #include "data/new_records.h"
+#include "engine/model/element_lookups.h"
 #include "engine/model/model_types.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
@@ -57,6 +58,12 @@ void RefreshEvent(int32_t id, RecordData& record, bool checkSource)
     const ui::CalendarEvent* shown = cal.Event(id);
     if (!shown)
         return;
+    // An action may have deleted the record: the copy in hand still names its folder, so the
+    // file is asked.
+    if (checkSource && !ElTypeIs(id, kRecordTag)) {
+        cal.DeleteEvent(id);
+        return;
+    }
     ui::CalendarEvent event = *shown;
     SetCalendarEvent(record, event, nullptr, true, checkSource);
 }
