@@ -388,4 +388,43 @@ TEST_F(CalendarRulesSession, AnEventWhoseRecordTheClickedActionDeletesLeavesTheC
     EXPECT_EQ(Only().Subject, QStringLiteral("Gym"));
 }
 
+// An appointment with a start time and no end is a short box in the week view: taken anywhere
+// and dragged, it moves to the new day and hour, and the file keeps them.
+TEST_F(CalendarRulesSession, AnEventWithoutAnEndTimeMovesWhereverItIsTaken)
+{
+    DiaryFields f;
+    const QString path = MakeDiary({{"xcal_date1", "Start"},
+                                    {"xcal_time1", "From"},
+                                    {"xcal_dragmove", "1"},
+                                    {"xcal_dragresize", "1"},
+                                    {"xcal_defview", "1"}},
+                                   {{{1, QStringLiteral("Dentist")},
+                                     {2, QStringLiteral("2025-03-12")},
+                                     {4, QStringLiteral("09:00:00")}}},
+                                   f);
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Cal")));
+    ui::Calendar& cal = Cal();
+    cal.SetShownDate(QDate(2025, 3, 12));
+    uitest::Pump();
+    const int32_t id = Only().ID;
+    const QRectF box = cal.EventBox(id);
+    ASSERT_FALSE(box.isEmpty());
+    const QPointF to = cal.SlotPoint(At(13, 14, 30));
+    uitest::MouseDown(cal, ui::vbLeftButton, 0, box.center().x(), box.center().y());
+    uitest::MouseMove(cal, ui::vbLeftButton, 0, to.x(), to.y());
+    uitest::MouseUp(cal, ui::vbLeftButton, 0, to.x(), to.y());
+    uitest::Pump();
+    EXPECT_EQ(Only().Start, At(13, 14, 30));
+    EXPECT_EQ(Stored(id, f.start), QStringLiteral("2025-03-13"));
+    EXPECT_EQ(Stored(id, f.from), QStringLiteral("14:30:00"));
+    Look(QStringLiteral("calendar_week_point_moved"));
+    ExpectQuietSession();
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Cal")));
+    ASSERT_EQ(Cal().EventCount(), 1);
+    EXPECT_EQ(Only().Start, At(13, 14, 30));
+}
+
 }  // namespace

@@ -585,9 +585,11 @@ int Calendar::EventAt(const QPoint& pt, int* zone) const
         if (zone) {
             *zone = 0;
             if (it->Timed) {
-                if (pt.y() < it->Box.top() + kEdge && it->Box.height() > 3 * kEdge)
+                // A box too short for two edges and a middle is all middle: taken, it moves.
+                const bool edges = it->Box.height() > 3 * kEdge;
+                if (edges && pt.y() < it->Box.top() + kEdge)
                     *zone = 1;
-                else if (pt.y() > it->Box.bottom() - kEdge)
+                else if (edges && pt.y() > it->Box.bottom() - kEdge)
                     *zone = 2;
             } else if (pt.x() < it->Box.left() + kEdge) {
                 *zone = 1;
