@@ -86,6 +86,9 @@ DownloadResult FetchWebFile(const QString& address, const QString& target, const
         stop(DownloadResult::TimedOut);
     else if (end == HttpFetchEnd::Failed)
         stop(DownloadResult::Failed);
+    // An answer without a byte is no file: what the target held stays.
+    if (received == 0)
+        stop(DownloadResult::Failed);
     if (result != DownloadResult::Ok) {
         file.cancelWriting();
         return result;

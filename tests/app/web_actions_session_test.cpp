@@ -6,6 +6,7 @@
 
 #include "common/param_string.h"
 #include "engine/model/element_kinds.h"
+#include "engine/model/element_lookups.h"
 #include "engine/model/form_lookups.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
@@ -15,6 +16,9 @@
 #include "support/page_server.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_window.h"
+
+#include <QBuffer>
+#include <QImage>
 
 namespace {
 
@@ -70,6 +74,49 @@ protected:
         return path;
     }
 
+    // The first image field of the shown record's form (one is placed when the form has none),
+    // and a button that loads the picture at the address into it.
+    int32_t AddPictureButton(const QString& path, const char* address)
+    {
+        ModelState& m = Model();
+        int32_t formIndex = GetFormIndex(m.RecordNow.FormID);
+        FormDef& form = m.Forms[static_cast<size_t>(formIndex)];
+        int32_t image = 0;
+        for (int16_t e = 0; e < form.ElementCount && image == 0; ++e)
+            if (form.Elements[size_t(e)].Kind == kElementImage)
+                image = form.Elements[size_t(e)].ID;
+        if (image == 0) {
+            const int16_t e = form.ElementCount;
+            InitFormFields(formIndex, e, kElementImage);
+            ElementDef& el = form.Elements[static_cast<size_t>(e)];
+            el.Name = QStringLiteral("Web picture");
+            el.Top = 300;
+            el.Left = 9000;
+            el.Width = 1500;
+            el.Height = 1500;
+            ++form.ElementCount;
+            image = el.ID;
+        }
+        AddButton(
+            formIndex, QStringLiteral("Picture from the web"),
+            ScriptAct({Line(Act(QStringLiteral("fieldimage"),
+                                {QStringLiteral("%1 %2").arg(image).arg(form.ID), server_.Url(address)}))}));
+        EXPECT_TRUE(SaveDB());
+        EXPECT_TRUE(QuitAndStartAgain(path));
+        ShowFirstRecord();
+        return image;
+    }
+    static QByteArray PngBytes()
+    {
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return bytes;
+    }
+
     pagetest::PageServer server_;
     int32_t folder_ = 0;
     QString folderName_;
@@ -121,6 +168,43 @@ TEST_F(WebActionsSession, AValueTypedIntoTheRecordGoesIntoTheAddressAsOneQueryVa
     ASSERT_EQ(server_.Requests.size(), 1u);
     EXPECT_EQ(server_.Requests[0].Path, "/find?q=Tea%20%26%20Cake%3Dyes%23top&n=1");
     EXPECT_EQ(Troubles(), QString());
+}
+
+// A web address that answers with nothing is a failed download: the user is told that the
+// address gave no file, and the record keeps the picture it had, also after a restart.
+TEST_F(WebActionsSession, APictureAddressThatAnswersNothingLeavesTheFieldAsItWas)
+{
+    server_.Replies["/pic.png"] = pagetest::Reply(PngBytes(), "image/png");
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ShowFirstRecord();
+    const int32_t record = Model().RecordNow.ID;
+    ASSERT_GT(record, 0);
+    const int32_t image = AddPictureButton(path, "/pic.png");
+    ASSERT_EQ(Model().RecordNow.ID, record);
+
+    ASSERT_TRUE(Press(QStringLiteral("Picture from the web")));
+    EXPECT_TRUE(WaitFor([&] { return GetParLong(zqGetData(Model().RecordNow, image), "file_id") > 0; }));
+    const QString stored = zqGetData(Model().RecordNow, image);
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(Troubles(), QString());
+
+    // The same address now answers with an empty body.
+    server_.Replies["/pic.png"] = pagetest::Reply(QByteArray(), "image/png");
+    ASSERT_TRUE(Press(QStringLiteral("Picture from the web")));
+    EXPECT_TRUE(WaitFor([&] { return !Troubles().isEmpty(); }));
+    Look(QStringLiteral("web_picture_empty_answer"));
+    EXPECT_EQ(
+        Troubles().toStdString(),
+        (QStringLiteral("error: Can not load file from URL: ") + server_.Url("/pic.png")).toStdString());
+    EXPECT_EQ(zqGetData(Model().RecordNow, image), stored);
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    RecordData kept;
+    neLoadZqRec(record, kept, true, true);
+    EXPECT_EQ(zqGetData(kept, image), stored);
+    const int32_t fileID = static_cast<int32_t>(GetParLong(stored, QStringLiteral("file_id")));
+    EXPECT_TRUE(IsFileEl(fileID));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ protected:
         server_.Replies["/announced-large"] = Reply("200 OK", "x", true, "5000");
         server_.Replies["/arrives-large"] = Reply("200 OK", QByteArray(3000, 'y'), false);
         server_.Replies["/script.sh"] = Reply("200 OK", "#!/bin/sh\necho hi\n");
+        server_.Replies["/empty"] = Reply("200 OK", "");
         limits_.TimeoutMs = 400;
         limits_.MaxBytes = 1000;
     }
@@ -82,11 +83,30 @@ TEST_F(WebDownloadTest, AFailedTransferLeavesNoFile)
         {"/announced-large", DownloadResult::TooLarge},
         {"/arrives-large", DownloadResult::TooLarge},
         {"/silent", DownloadResult::TimedOut},
+        // A file of no byte is no file.
+        {"/empty", DownloadResult::Failed},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FetchWebFile(server_.Url(c.path), Target(), limits_, {}), c.result) << c.path;
         EXPECT_FALSE(QFile::exists(Target())) << c.path;
     }
+}
+
+TEST_F(WebDownloadTest, AnEmptyAnswerLeavesTheTargetAndAFileReplacesItWhole)
+{
+    {
+        QFile f(Target());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("an older and much longer file of the same name");
+    }
+    EXPECT_EQ(FetchWebFile(server_.Url("/empty"), Target(), limits_, {}), DownloadResult::Failed);
+    QFile f(Target());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "an older and much longer file of the same name");
+    f.close();
+    ASSERT_EQ(FetchWebFile(server_.Url("/file.txt"), Target(), limits_, {}), DownloadResult::Ok);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "hello from the web");
 }
 
 TEST_F(WebDownloadTest, TheProgressReportCancels)
