@@ -3,6 +3,7 @@
 // asks and lets the client go.
 #include "user_session.h"
 
+#include "common/number_text_helpers.h"
 #include "data/record_operations.h"
 #include "windows/dialogs/options/options_form.h"
 #include "windows/dialogs/wizard/reconnect_page.h"
@@ -778,6 +779,39 @@ TEST_F(SharingSession, TheConnectWizardConnectsAndItsLinkFileConnectsAgain)
     WaitFor([] { return Model().NetMode == kNetStandAlone; });
     server.quit();
     server.wait();
+}
+
+// The connect wizard's link file saved over the database that is open: refused, the database
+// stays whole and opens with its folder at the next start; another file takes the link.
+TEST_F(SharingSession, TheConnectWizardsLinkFileNeverReplacesTheOpenDatabase)
+{
+    const QString path = MakeDatabase({QStringLiteral("Local")});
+    ASSERT_TRUE(Start(path));
+    const QString link = dir.filePath(QStringLiteral("Remote DB.zym"));
+    uitest::FileDialogAnswers files({path, link});
+    WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& win) {
+        auto& w = static_cast<WizardForm&>(win);
+        uitest::Focus(w.netCCombo0);
+        uitest::Type(w.netCCombo0, QStringLiteral("127.0.0.1"));
+        answers = {kMsgYes};  // replacing the file confirmed
+        uitest::Click(w.netSaveButt);
+        ASSERT_EQ(messages.size(), 2U);
+        EXPECT_EQ(messages[1].Text, ReplaceStar(GetText(1864, 2), path));
+        EXPECT_FALSE(QFileInfo::exists(link));
+        messages.clear();
+        uitest::Click(w.netSaveButt);
+        ASSERT_EQ(messages.size(), 1U);
+        EXPECT_EQ(messages[0].Text, GetText(1857, 3));
+        messages.clear();
+        uitest::Click(w.CancelButt);
+    });
+    uitest::Click(MainWindow().mnuFile2(2));
+    QFile saved(link);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("network|127.0.0.1|6420\r\n"));
+    EXPECT_GT(QFileInfo(path).size(), 300);
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Local")));
+    EXPECT_EQ(Model().DatabaseNow.FilePath, path);
 }
 
 }  // namespace

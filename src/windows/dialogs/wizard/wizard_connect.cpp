@@ -10,6 +10,7 @@
 #include "startup/recent_files.h"
 #include "startup/text_table.h"
 #include "windows/dialogs/wizard/wizard_form.h"
+#include "windows/dialogs/wizard/wizard_new_database.h"
 #include "windows/startup/file_dialogs.h"
 
 #include <QDir>
@@ -131,6 +132,11 @@ void WizardForm::netSaveButt_Click()
     const QString path = AskSaveFile(Globals().OpenFileFilter, GetText(1866, 2), start, false);
     if (path.isEmpty() || path == QLatin1String("cancel"))
         return;
+    // Writing the link over the open database would lose it while it is still in use.
+    if (IsOpenDatabaseFile(path)) {
+        ShowMessage(ReplaceStar(GetText(1864, 2), path), kMsgExclamation);
+        return;
+    }
     QFile file(path);
     const QByteArray line = NetworkLinkLine(netCCombo0.Text(), netCCombo1.Text()).toUtf8();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(line) != line.size() ||

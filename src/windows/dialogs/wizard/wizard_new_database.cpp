@@ -50,6 +50,11 @@ QString CanonicalOrSelf(const QString& path)
 
 }  // namespace
 
+bool IsOpenDatabaseFile(const QString& path)
+{
+    return !Globals().NoDatabase && CanonicalOrSelf(path) == CanonicalOrSelf(Model().DatabaseNow.FilePath);
+}
+
 QString DefaultNewDatabasePath(const QString& folder, const QString& extension)
 {
     QString n;
@@ -366,7 +371,7 @@ bool NewDatabasePage::Finish()
         return false;
     }
     // The open database is never the copy's target: copying over it would lose it.
-    if (!Globals().NoDatabase && CanonicalOrSelf(path) == CanonicalOrSelf(Model().DatabaseNow.FilePath)) {
+    if (IsOpenDatabaseFile(path)) {
         ShowMessage(ReplaceStar(GetText(1978, 4), path), kMsgExclamation, QString());
         return false;
     }

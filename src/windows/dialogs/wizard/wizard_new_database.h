@@ -21,6 +21,8 @@ QString DefaultNewDatabasePath(const QString& folder, const QString& extension);
 QString StageEmptyDatabase(const QString& emptyPath, const QString& path);
 // Puts the staged copy in the place of path (replacing a file there); false when it could not.
 bool PlaceStagedDatabase(const QString& staged, const QString& path);
+// True when path names the file of the open database, however it is written.
+bool IsOpenDatabaseFile(const QString& path);
 
 class NewDatabasePage {
 public:
