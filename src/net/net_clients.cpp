@@ -1,6 +1,7 @@
 #include "net/net_clients.h"
 #include "net/net_requests.h"
 
+#include "actions/action_hooks.h"
 #include "common/number_text.h"
 #include "common/param_string.h"
 #include "engine/records/edit_locks.h"
@@ -380,8 +381,12 @@ void ReleaseClientLocks(int32_t id)
                    QStringLiteral("rec_free") + kSep + QString::number(lock.RecordID) + kSep +
                        QStringLiteral("False"));
         RemoveEditLock(lock.RecordID);
-        if (m.RecordNow.ID == lock.RecordID && lock.RecordID != -1)
+        if (m.RecordNow.ID == lock.RecordID && lock.RecordID != -1) {
             RecordViewListeners().Notify(m.RecordNow, false);
+            // Refreshing the values leaves the fields read-only: the shown record is this
+            // user's to change again only once its edit state is worked out anew.
+            ActionCalls().ApplyCurrentRecordAccess();
+        }
     }
 }
 

@@ -620,6 +620,76 @@ TEST_F(SharedPrograms, AServerThatDiesKeepsWhatWasSavedAndANewOneTakesTheClients
               QStringLiteral("Cid Dane Sr"));
 }
 
+// The administrator at the server is shown a record that a client's user is typing into: it
+// is read-only for him until she lets go. Her copy dies, or sharing stops while she types:
+// the record he is shown is his to change again at once, and what he types there is kept.
+TEST_F(SharedPrograms, ARecordShownAtTheServerIsEditableAgainOnceTheClientHoldingItIsGone)
+{
+    const QString path = MakeClub();
+    auto server = Serve(path);
+    const QStringList locks = {QStringLiteral("locks")};
+    const QStringList caption = {QStringLiteral("caption"), QStringLiteral("MainForm")};
+    const auto type = [](RunningProgram& p, int field, const QString& text) {
+        p.Ask({QStringLiteral("type"), QStringLiteral("MainForm"), QStringLiteral("SomeText"),
+               QString::number(field), text});
+    };
+    const auto readOnly = [](int field) {
+        return QStringList{QStringLiteral("readonly"), QStringLiteral("MainForm"), QStringLiteral("SomeText"),
+                           QString::number(field)};
+    };
+    const auto text = [](int field) {
+        return QStringList{QStringLiteral("text"), QStringLiteral("MainForm"), QStringLiteral("SomeText"),
+                           QString::number(field)};
+    };
+    // She types into the record he is shown, and it turns read-only for him.
+    const auto sheTypesInto = [&](RunningProgram& client, const QString& name, const QString& typed) {
+        const int field = ShowRecordField(*server, GridRow(*server, name), name);
+        EXPECT_GE(field, 0);
+        const int hers =
+            ShowRecordField(client, ShowFolderRow(client, QStringLiteral("Members"), name), name);
+        EXPECT_GE(hers, 0);
+        type(client, hers, typed);
+        EXPECT_TRUE(server->WaitFor(locks, [](const QString& v) { return v.endsWith(QStringLiteral("=2")); }))
+            << server->Ask(locks).toStdString();
+        EXPECT_TRUE(server->WaitFor(readOnly(field), QStringLiteral("1")));
+        return field;
+    };
+    ASSERT_GE(ShowFolderRow(*server, QStringLiteral("Members"), QStringLiteral("Ann Baker")), 0);
+
+    // Her copy dies while she types into Ann Baker.
+    auto ann = Client(QStringLiteral("ann"), QStringLiteral("annpw"));
+    const int first = sheTypesInto(*ann, QStringLiteral("Ann Baker"), QStringLiteral(" Sr"));
+    ann->Kill();
+    EXPECT_TRUE(server->WaitFor(locks, QString())) << server->Ask(locks).toStdString();
+    EXPECT_TRUE(server->WaitFor(readOnly(first), QStringLiteral("0")));
+    type(*server, first, QStringLiteral(" Jr"));
+    EXPECT_EQ(server->Ask(text(first)), QStringLiteral("Ann Baker Jr"));
+
+    // Started again, she types into Cid Dane; he stops sharing meanwhile.
+    ann = Client(QStringLiteral("ann"), QStringLiteral("annpw"));
+    const int second = sheTypesInto(*ann, QStringLiteral("Cid Dane"), QStringLiteral(" Sr"));
+    server->Ask({QStringLiteral("answer"), QString::number(kMsgYes)});
+    server->Ask({QStringLiteral("menu"), QStringLiteral("MainForm"), QStringLiteral("mnuFile2"),
+                 QStringLiteral("4")});
+    EXPECT_TRUE(
+        server->WaitFor(caption, [](const QString& c) { return !c.contains(QStringLiteral("Server(")); }));
+    EXPECT_TRUE(server->WaitFor(readOnly(second), QStringLiteral("0")));
+    type(*server, second, QStringLiteral(" III"));
+    EXPECT_EQ(server->Ask(text(second)), QStringLiteral("Cid Dane III"));
+    ann->Kill();
+
+    // Both kept: File > Quit saves, and the next start shows them.
+    server->Ask(
+        {QStringLiteral("menu"), QStringLiteral("MainForm"), QStringLiteral("mnuQuit"), QStringLiteral("3")});
+    EXPECT_EQ(server->Ended(), 0);
+    server.reset();
+    server = Serve(path);
+    EXPECT_GE(ShowFolderRow(*server, QStringLiteral("Members"), QStringLiteral("Ann Baker Jr")), 0);
+    EXPECT_GE(GridRow(*server, QStringLiteral("Cid Dane III")), 0)
+        << server->Ask({QStringLiteral("rows"), QStringLiteral("MainForm"), QStringLiteral("MainGrid")})
+               .toStdString();
+}
+
 }  // namespace
 
 namespace {
