@@ -148,8 +148,12 @@ void StopSharing()
     UpdateNetworkMenus();
 }
 
-void DisconnectFromServer()
+bool DisconnectFromServer()
 {
+    // What the user typed into the shown record reaches the server before the link goes; a
+    // record that may not be left keeps the connection, with the record to correct.
+    if (!CloseCalls().ConfirmCurrentRecord(true))
+        return false;
     NetSession().DisconnectOnPurpose = true;
     Progress(20, GetText(1857, 4));
     Pump(500);
@@ -168,6 +172,7 @@ void DisconnectFromServer()
     CloseServerLink();
     Model().NetMode = kNetStandAlone;
     UpdateNetworkMenus();
+    return true;
 }
 
 bool StopNetworking()
@@ -182,8 +187,7 @@ bool StopNetworking()
         return true;
     }
     case kNetClient:
-        DisconnectFromServer();
-        return true;
+        return DisconnectFromServer();
     default:
         return true;
     }

@@ -11,8 +11,9 @@
 bool ShareDatabase(int32_t port);
 // Stops sharing: the clients are told and let go.
 void StopSharing();
-// Leaves the server on purpose (no reconnect is offered afterwards).
-void DisconnectFromServer();
+// Leaves the server on purpose (no reconnect is offered afterwards); false, still connected,
+// when the shown record may not be left.
+bool DisconnectFromServer();
 // From now on the storage library reads the server's file (a client's, after the welcome).
 void OpenRemoteSession();
 // The main window follows a change of the network role (menus, title, network window).

@@ -181,6 +181,16 @@ protected:
         return p;
     }
 
+    // File > Quit at the server, then the file shared again by a new run of the program.
+    void QuitAndServeAgain(std::unique_ptr<RunningProgram>& server, const QString& path)
+    {
+        server->Ask({QStringLiteral("menu"), QStringLiteral("MainForm"), QStringLiteral("mnuQuit"),
+                     QStringLiteral("3")});
+        EXPECT_EQ(server->Ended(), 0);
+        server.reset();
+        server = Serve(path);
+    }
+
     // A client's copy logged in as the user, the server's certificate trusted.
     std::unique_ptr<RunningProgram> Client(const QString& user, const QString& password)
     {
@@ -679,15 +689,57 @@ TEST_F(SharedPrograms, ARecordShownAtTheServerIsEditableAgainOnceTheClientHoldin
     ann->Kill();
 
     // Both kept: File > Quit saves, and the next start shows them.
-    server->Ask(
-        {QStringLiteral("menu"), QStringLiteral("MainForm"), QStringLiteral("mnuQuit"), QStringLiteral("3")});
-    EXPECT_EQ(server->Ended(), 0);
-    server.reset();
-    server = Serve(path);
+    QuitAndServeAgain(server, path);
     EXPECT_GE(ShowFolderRow(*server, QStringLiteral("Members"), QStringLiteral("Ann Baker Jr")), 0);
     EXPECT_GE(GridRow(*server, QStringLiteral("Cid Dane III")), 0)
         << server->Ask({QStringLiteral("rows"), QStringLiteral("MainForm"), QStringLiteral("MainGrid")})
                .toStdString();
+}
+
+// Ann leaves through File > Close and Bob through File > Quit, each in the middle of typing
+// into a record: what they typed reaches the server before the link goes, and the file holds
+// it after the server's next start.
+TEST_F(SharedPrograms, WhatAClientTypedIsKeptWhenItClosesOrQuitsWhileTyping)
+{
+    const QString path = MakeClub();
+    auto server = Serve(path);
+    const QStringList locks = {QStringLiteral("locks")};
+    const QStringList caption = {QStringLiteral("caption"), QStringLiteral("MainForm")};
+    const QStringList rows = {QStringLiteral("rows"), QStringLiteral("MainForm"), QStringLiteral("MainGrid")};
+    ASSERT_GE(ShowFolderRow(*server, QStringLiteral("Members"), QStringLiteral("Cid Dane")), 0);
+    const auto typeInto = [&](RunningProgram& client, const QString& name, const QString& typed) {
+        const int field =
+            ShowRecordField(client, ShowFolderRow(client, QStringLiteral("Members"), name), name);
+        ASSERT_GE(field, 0);
+        client.Ask({QStringLiteral("type"), QStringLiteral("MainForm"), QStringLiteral("SomeText"),
+                    QString::number(field), typed});
+        ASSERT_TRUE(server->WaitFor(locks, [](const QString& v) { return !v.isEmpty(); }));
+    };
+    const auto shownAtTheServer = [&](const QString& text) {
+        return server->WaitFor(rows, [&](const QString& v) { return v.contains(text); });
+    };
+
+    auto ann = Client(QStringLiteral("ann"), QStringLiteral("annpw"));
+    typeInto(*ann, QStringLiteral("Ann Baker"), QStringLiteral(" Jr"));
+    const QString connected = ann->Ask(caption);
+    ann->Ask(
+        {QStringLiteral("menu"), QStringLiteral("MainForm"), QStringLiteral("mnuQuit"), QStringLiteral("1")});
+    EXPECT_TRUE(ann->WaitFor(caption, [&](const QString& c) { return c != connected; }));
+    EXPECT_TRUE(server->WaitFor(locks, QString())) << server->Ask(locks).toStdString();
+    EXPECT_TRUE(shownAtTheServer(QStringLiteral("Ann Baker Jr"))) << server->Ask(rows).toStdString();
+
+    auto bob = Client(QStringLiteral("bob"), QStringLiteral("bobpw"));
+    typeInto(*bob, QStringLiteral("Cid Dane"), QStringLiteral(" Sr"));
+    bob->Ask(
+        {QStringLiteral("menu"), QStringLiteral("MainForm"), QStringLiteral("mnuQuit"), QStringLiteral("3")});
+    EXPECT_EQ(bob->Ended(), 0);
+    EXPECT_TRUE(server->WaitFor(locks, QString())) << server->Ask(locks).toStdString();
+    EXPECT_TRUE(shownAtTheServer(QStringLiteral("Cid Dane Sr"))) << server->Ask(rows).toStdString();
+
+    ann->Kill();
+    QuitAndServeAgain(server, path);
+    EXPECT_GE(ShowFolderRow(*server, QStringLiteral("Members"), QStringLiteral("Ann Baker Jr")), 0);
+    EXPECT_GE(GridRow(*server, QStringLiteral("Cid Dane Sr")), 0) << server->Ask(rows).toStdString();
 }
 
 }  // namespace
