@@ -814,4 +814,57 @@ TEST_F(SharingSession, TheConnectWizardsLinkFileNeverReplacesTheOpenDatabase)
     EXPECT_EQ(Model().DatabaseNow.FilePath, path);
 }
 
+// A port typed that is no port number (beyond 65535, negative, or no number at all) is
+// refused by the share wizard and by the connect wizard: nothing is shared on some other
+// port, and no other port is called.
+TEST_F(SharingSession, APortThatIsNoPortNumberIsRefusedWhenSharingAndConnecting)
+{
+    const QString path = MakeDatabase({QStringLiteral("Local")});
+    ASSERT_TRUE(Start(path));
+    for (const QString port : {QStringLiteral("70000"), QStringLiteral("-5"), QStringLiteral("none")}) {
+        SCOPED_TRACE(port.toStdString());
+        const auto typePort = [&port](ui::ComboBox& box) {
+            uitest::Focus(box);
+            uitest::PressKey(box, 'A', kCtrl);
+            uitest::Type(box, port);
+        };
+        messages.clear();
+        WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& win) {
+            auto& w = static_cast<WizardForm&>(win);
+            typePort(w.netSPort);
+            uitest::Click(w.FinButt);
+        });
+        uitest::Click(MainWindow().mnuFile2(4));
+        EXPECT_EQ(Model().NetMode, kNetStandAlone);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_TRUE(messages[0].Text.startsWith(GetText(1858, 0))) << messages[0].Text.toStdString();
+        if (Model().NetMode == kNetServer)
+            uitest::Click(MainWindow().mnuFile2(4));
+
+        messages.clear();
+        bool stays = false;
+        WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& win) {
+            auto& w = static_cast<WizardForm&>(win);
+            uitest::Focus(w.netCCombo0);
+            uitest::Type(w.netCCombo0, QStringLiteral("127.0.0.1"));
+            typePort(w.netCCombo1);
+            uitest::Click(w.FinButt);
+            stays = w.Visible();
+            if (stays)
+                uitest::Click(w.CancelButt);
+        });
+        uitest::Click(MainWindow().mnuFile2(2));
+        EXPECT_TRUE(stays);
+        EXPECT_NE(Model().NetMode, kNetClient);
+        ASSERT_EQ(messages.size(), 1U);
+        EXPECT_EQ(messages[0].Text, GetText(1858, 2));
+        if (Model().NetMode == kNetClient)
+            uitest::Click(MainWindow().mnuQuit(1));
+        // Connecting closed the database first: it is opened again for the next port.
+        ResetAll();
+        Hooks();
+        ASSERT_TRUE(Start(path));
+    }
+}
+
 }  // namespace

@@ -1035,8 +1035,21 @@ void TlsTransport::SetPins(NetPinStore store, NetPinDecision decide)
     d->Decide = std::move(decide);
 }
 
+namespace {
+
+// A TCP port number; anything else would be cut to 16 bits, or taken as "any port", and so
+// listen or connect on a port nobody asked for.
+bool IsPortNumber(int32_t port)
+{
+    return port >= 1 && port <= 65535;
+}
+
+}  // namespace
+
 int32_t TlsTransport::Share(int32_t port, const QString& appId)
 {
+    if (!IsPortNumber(port))
+        return 2;
     {
         std::lock_guard<std::mutex> g(d->Lock);
         if (d->IsSharing || d->IsClient)
@@ -1083,6 +1096,8 @@ void TlsTransport::DisShare()
 
 int32_t TlsTransport::Connect(const QString& host, int32_t port, const QString& appId, bool quiet)
 {
+    if (!IsPortNumber(port))
+        return 2;
     {
         std::lock_guard<std::mutex> g(d->Lock);
         if (d->IsSharing || d->IsClient)
