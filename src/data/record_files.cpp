@@ -2,10 +2,23 @@
 #include "data/record_operations.h"
 
 #include "common/param_string.h"
+#include "engine/records/opened_files.h"
 #include "engine/records/record_cache.h"
 #include "engine/records/record_fields.h"
 #include "engine/database/serializer.h"
 #include "engine/records/stored_files.h"
+
+namespace {
+
+// A file opened outside the program stops being watched with its element, so that an edit of
+// the old copy is never stored over whatever gets the number next.
+void DeleteStoredFile(int32_t id)
+{
+    DeleteEl(id);
+    RemoveOpenedFile(id);
+}
+
+}  // namespace
 
 void DeleteRecordFiles(RecordData& record)
 {
@@ -16,14 +29,14 @@ void DeleteRecordFiles(RecordData& record)
             continue;
         const int32_t id = GetParLong(value, QStringLiteral("file_id"));
         if (id > 0)
-            DeleteEl(id);
+            DeleteStoredFile(id);
     }
     const QString list = zqGetData(target, kFieldAttachments);
     for (int32_t k = GetParLong(list, QStringLiteral("filen")) - 1; k >= 0; --k) {
         const int32_t id =
             GetParLong(list, QStringLiteral("file") + QString::number(k) + QStringLiteral("id"));
         if (id > 0)
-            DeleteEl(id);
+            DeleteStoredFile(id);
     }
     target.FieldCount = 0;
 }

@@ -5,6 +5,9 @@
 #include "user_session.h"
 #include "support/temp_files.h"
 
+#include "data/attachments.h"
+#include "engine/records/opened_files.h"
+#include "engine/records/record_fields.h"
 #include "windows/dialogs/att_form.h"
 #include "windows/mainwin/record_grid_events.h"
 #include "windows/dialogs/choosers/select_root_form.h"
@@ -116,6 +119,45 @@ TEST_F(RecordsSession, ARecordDraggedOntoAFolderMovesThereAndADeletedOneGoesThro
     EXPECT_TRUE(WaitFor([] { return Listed(QStringLiteral("Ann")); })) << Shown(ListRows());
     ASSERT_TRUE(ClickFolder(bin));
     EXPECT_TRUE(ListRows().isEmpty()) << Shown(ListRows());
+}
+
+// An attachment opened outside the program and then deleted with its record is no longer
+// watched, so that an edit of the old copy can never be stored over a file given its number.
+TEST_F(RecordsSession, AnOpenedAttachmentOfARecordDeletedForGoodIsNoLongerWatched)
+{
+    const QString path = MakeClub();
+    const QString note = testfiles::WriteFile(dir, QStringLiteral("note.txt"), "bob's note");
+    ASSERT_TRUE(Start(path));
+    MainForm& w = MainWindow();
+    QStringList opened;
+    AttachmentCalls().OpenWithDesktop = [&opened](const QString& file) {
+        opened << file;
+        return true;
+    };
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    {
+        uitest::FileDialogAnswers files({note});
+        uitest::Click(w.mnuAddFiles);
+    }
+    ASSERT_EQ(AttachmentItems().size(), 1) << AttachmentItems().join(' ').toStdString();
+    const int32_t bobFile =
+        GetParLong(zqGetData(Model().RecordNow, kFieldAttachments), QStringLiteral("file0id"));
+    uitest::Click(w.mnuAtt2(0));
+    ASSERT_EQ(opened.size(), 1);
+    ASSERT_EQ(OpenedFiles().OpenedFileCount, 1);
+
+    // Into the bin, then for good from there.
+    uitest::Click(w.mnuRecOp(0));
+    ASSERT_TRUE(WaitFor([] { return !Listed(QStringLiteral("Bob")); })) << Shown(ListRows());
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Recycle Bin")));
+    answers = {kMsgYes};
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    uitest::Click(w.mnuRecOp(0));
+    ASSERT_TRUE(WaitFor([] { return !Listed(QStringLiteral("Bob")); })) << Shown(ListRows());
+    messages.clear();
+    for (int32_t i = 0; i < OpenedFiles().OpenedFileCount; ++i)
+        EXPECT_NE(OpenedFiles().OpenedFileTable[static_cast<size_t>(i)].ElementID, bobFile);
 }
 
 TEST_F(RecordsSession, TheDeleteKeyInTheListPutsTheRecordIntoTheBin)
