@@ -6,12 +6,14 @@
 #include "windows/dialogs/choosers/input_dialog.h"
 #include "engine/database/database_defaults.h"
 #include "common/system_helpers.h"
+#include "engine/model/element_lookups.h"
 #include "engine/model/head_element.h"
 #include "platform/storage/storage_library.h"
 #include "platform/ui/ui_core.h"
 #include "platform/uitest/ui_driver.h"
 #include "startup/startup_hooks.h"
 #include "startup/text_table.h"
+#include "support/fault_vfs.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -25,6 +27,7 @@ class PictureChooser : public RecordDbWindowTest {
 protected:
     void SetUp() override
     {
+        faultvfs::Install();
         RecordDbWindowTest::SetUp();
         // However full the test machine's disk, the guard lets the pictures in.
         FreeSpaceQuery() = [](const QString&) { return std::optional<int64_t>(); };
@@ -38,6 +41,7 @@ protected:
     }
     void TearDown() override
     {
+        faultvfs::Disarm();
         ResetFreeSpaceQuery();
         RecordDbWindowTest::TearDown();
     }
@@ -234,6 +238,38 @@ TEST_F(PictureChooser, AddingSelectsTheNewPictureAndDeletingTheFirst)
     ASSERT_EQ(d.PictureCount, 3);
     EXPECT_EQ(d.PictureNames[0], "sky");
     EXPECT_TRUE(d.PictureNames[2].startsWith("pp0"));
+}
+
+// The head on file names the library's pictures; a deleted picture's element stays until the
+// head no longer names it, so that a head the disk refused never points at a picture gone.
+TEST_F(PictureChooser, ADeletedPictureStaysWhileTheDiskRefusesTheHead)
+{
+    const int32_t sky = Model().DatabaseNow.PictureIds[1];
+    const QByteArray headBefore = Body(kHeadElementID);
+    const faultvfs::Plan full{faultvfs::Op::Write, 0, SQLITE_FULL, false, true, false, false};
+    While([&](InputIcoForm& f) {
+        f.PicCombo.SetListIndex(1);
+        uitest::Click(f.Command3);
+        faultvfs::Arm(full);
+        uitest::Click(f.OkButt);
+    });
+    SelectPicture(QStringLiteral("sky"));
+    faultvfs::Disarm();
+    ASSERT_EQ(Body(kHeadElementID), headBefore) << "the head was written after all";
+    EXPECT_TRUE(IsFileEl(sky)) << "the head on file names a picture that is gone";
+    messages_.clear();
+
+    // Once the head is written, the picture goes.
+    const int32_t again = Model().DatabaseNow.PictureIds[1];
+    While([&](InputIcoForm& f) {
+        f.PicCombo.SetListIndex(1);
+        uitest::Click(f.Command3);
+        uitest::Click(f.OkButt);
+    });
+    SelectPicture(QStringLiteral("paper"));
+    EXPECT_NE(Body(kHeadElementID), headBefore);
+    EXPECT_EQ(Model().DatabaseNow.PictureCount, 1);
+    EXPECT_FALSE(IsFileEl(again));
 }
 
 TEST_F(PictureChooser, TheLastPictureCannotBeDeleted)

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 inline constexpr int kIconColumns = 19;
 
@@ -85,6 +86,8 @@ public:
     void AddPicture(const QString& path);
     // The rectangle the preview's picture covered (pixels of PicPic); empty before one.
     QRect PreviewRect;
+    // Elements of the pictures deleted in this showing; they go once the head stops naming them.
+    std::vector<int32_t> DeletedPictureIDs;
 
 protected:
     void Form_Load() override;

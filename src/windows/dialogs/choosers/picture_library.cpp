@@ -36,6 +36,7 @@ void InputIcoForm::PreparePictureMode()
     NoIconPic.SetVisible(false);
     IDText.SetVisible(false);
     PicPic.SetVisible(true);
+    DeletedPictureIDs.clear();
     SetCaption(GetText(900, 0));
     AddIconButt.SetCaption(GetText(900, 1));
     Command1.SetCaption(GetText(901, 0));
@@ -135,7 +136,7 @@ void InputIcoForm::Command3_Click()
     // changes nothing.
     if (i < 0 || i >= d.PictureCount || d.PictureCount <= 1)
         return;
-    DeleteEl(d.PictureIds[static_cast<size_t>(i)]);
+    DeletedPictureIDs.push_back(d.PictureIds[static_cast<size_t>(i)]);
     for (int32_t j = i; j + 1 < d.PictureCount; ++j) {
         const auto to = static_cast<size_t>(j);
         d.PictureIds[to] = d.PictureIds[to + 1];
@@ -171,8 +172,13 @@ QString SelectPicture(const QString& currentName)
     f.Prepare();
     f.Show(ui::vbModal);
     const QString result = f.Tag();
-    // Pictures added, replaced or deleted are stored already; the head that lists them, and
-    // the titles, follow.
-    SaveHeadEl(Model().DatabaseNow);
+    // Pictures added or replaced are stored already; the head that lists them, and the
+    // titles, follow. A deleted picture's element goes only once the head on file has let go
+    // of it: after a refused write it stays, unlisted, rather than named and gone.
+    const std::vector<int32_t> deleted = std::move(f.DeletedPictureIDs);
+    f.DeletedPictureIDs.clear();
+    if (SaveHeadEl(Model().DatabaseNow))
+        for (const int32_t id : deleted)
+            DeleteEl(id);
     return result;
 }
