@@ -16,6 +16,7 @@
 #include "startup/text_table.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -61,6 +62,13 @@ void AddDiskFiles(const QString& pattern, const QString& mask, QStringList& list
     const QString folder = GetFolder(pattern);
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     const QString namePattern = GetFileName(pattern);
+    // A file named without wildcards was meant to go: the mail goes without it, and the user
+    // learns which file was not there.
+    if (!namePattern.contains(u'*') && !namePattern.contains(u'?') && !QFileInfo(pattern).isFile()) {
+        ReportEvent(QStringLiteral("The attachment ") + pattern + QStringLiteral(" cannot be read"),
+                    QStringLiteral("warning"));
+        return;
+    }
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
         if (list.size() >= limit)
             return;

@@ -4,6 +4,8 @@
 #include "program_fixture.h"
 
 #include "app/install_hooks.h"
+#include "common/param_string.h"
+#include "data/file_sets.h"
 #include "engine/model/element_lookups.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/stored_files.h"
@@ -26,8 +28,9 @@ protected:
         ProgramTest::TearDown();
     }
 
-    // A shop whose form has a mail template sending each record a stored file.
-    QString MakeShop(int port)
+    // A shop whose form has a mail template sending each record a stored file, and the files
+    // of the file set given.
+    QString MakeShop(int port, const QString& fileset = QString())
     {
         const QString path = CreateDatabase();
         ModelState& m = Model();
@@ -61,6 +64,8 @@ protected:
         SetPar(t.Settings, "smtp_password", "s3cret");
         SetPar(t.Settings, "smtp_need_login", "1");
         SetPar(t.Settings, "smtp_from", "Shop <shop@example.org>");
+        if (!fileset.isEmpty())
+            SetPar(t.Settings, "fileset", fileset);
         f.Templates.push_back(t);
         f.TemplateCount = 1;
         ref_ = MakeFormItemRef(f.ID, t.ID);
@@ -75,6 +80,22 @@ protected:
         return path;
     }
 
+    // The program on the shop, trusting the server's certificate.
+    bool StartShop(const QString& path, const SmtpSink& sink)
+    {
+        if (!RunProgramStart(path, prog))
+            return false;
+        SetPar(OptionsModule().OptionsParams, "smtp_ca_file", sink.Cert());
+        return true;
+    }
+    // A button of the user bar writes the mail template for the folder's records.
+    void MailTheOrders()
+    {
+        ClickOwnButton("Mail the orders", Act("exportto", {ref_, QStringLiteral("9 F %1").arg(folder_),
+                                                           QStringLiteral("unused")}));
+        uitest::Pump();
+    }
+
     QString ref_;
     int32_t folder_ = 0;
 };
@@ -87,14 +108,11 @@ TEST_F(MailSession, MailsOfADownServerWaitOnTheFailedMailPageUntilResent)
     const int port = sink.Port();
     sink.Stop();  // the server is down at first
     const QString path = MakeShop(port);
-    ASSERT_TRUE(RunProgramStart(path, prog));
-    SetPar(OptionsModule().OptionsParams, "smtp_ca_file", sink.Cert());
+    ASSERT_TRUE(StartShop(path, sink));
 
     // The file action is allowed once; then the script writes the template for the folder.
     answers = {kMsgYes};
-    ClickOwnButton("Mail the orders",
-                   Act("exportto", {ref_, QStringLiteral("9 F %1").arg(folder_), QStringLiteral("unused")}));
-    uitest::Pump();
+    MailTheOrders();
     ASSERT_EQ(MailQueue().Entries.size(), 2u);
 
     LauncherCalls().ShowNetForm();
@@ -164,9 +182,7 @@ TEST_F(MailSession, TheDebugPanelsSwitchKeepsTheMailsIn)
     EXPECT_FALSE(uitest::Capture(main, QStringLiteral("debug_panel_no_mailing")).isEmpty());
 
     answers = {kMsgYes};
-    ClickOwnButton("Mail the orders",
-                   Act("exportto", {ref_, QStringLiteral("9 F %1").arg(folder_), QStringLiteral("unused")}));
-    uitest::Pump();
+    MailTheOrders();
     EXPECT_TRUE(MailQueue().Entries.empty());
     // The lines of the network window's log (this test keeps them).
     QStringList log;
@@ -178,10 +194,38 @@ TEST_F(MailSession, TheDebugPanelsSwitchKeepsTheMailsIn)
     // Unticked, the same button hands the mails over again (the server is down: both wait).
     uitest::Click(main.DebugCheck(2));
     uitest::Pump();
-    ClickOwnButton("Mail the orders",
-                   Act("exportto", {ref_, QStringLiteral("9 F %1").arg(folder_), QStringLiteral("unused")}));
-    uitest::Pump();
+    MailTheOrders();
     EXPECT_EQ(MailQueue().Entries.size(), 2u);
+}
+
+// A template that attaches a named file of the disk: when the file is gone by the time the
+// mails go out, each mail still goes, and the user is told which file was not there; a file
+// matched by a wildcard pattern that matches nothing stays a quiet case.
+TEST_F(MailSession, AMissingNamedAttachmentIsToldAndTheMailsStillGo)
+{
+    SmtpSink sink;
+    if (!sink.Start())
+        GTEST_SKIP() << "python3-aiosmtpd or openssl is not installed";
+    const QString gone = dir.filePath("price-list.pdf");
+    const QString path = MakeShop(sink.Port(), FileSetLine("file", gone, "*") + "\r\n" +
+                                                   FileSetLine("file", dir.filePath("*.xls"), "*"));
+    ASSERT_TRUE(StartShop(path, sink));
+
+    answers = {kMsgYes};
+    MailTheOrders();
+    const QList<QByteArray> mails = sink.Mails(2);
+    ASSERT_EQ(mails.size(), 2);
+    for (const QByteArray& m : mails) {
+        EXPECT_TRUE(m.contains("att_terms.txt"));
+        EXPECT_FALSE(m.contains("price-list"));
+    }
+    EXPECT_TRUE(MailQueue().Entries.empty());
+    QStringList warnings;
+    for (const auto& [kind, text] : events)
+        if (kind == "warning" || kind == "error")
+            warnings << kind + ": " + text;
+    const QString told = "warning: The attachment " + gone + " cannot be read";
+    EXPECT_EQ(warnings, QStringList({told, told})) << warnings.join("\n").toStdString();
 }
 
 }  // namespace
