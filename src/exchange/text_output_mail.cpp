@@ -88,6 +88,8 @@ QString ExtractFileTags(const QString& text, QStringList& list, const QString& f
         const QString path = MakeFreeFileName(folder + QStringLiteral("att_") + name);
         if (ffInFile(id, path))
             AppendFilePath(list, path, kMaxFileTags);
+        else  // the mail goes without it: the user learns which file is missing
+            ReportEvent(GetText(523, 0).replace(QStringLiteral("[*]"), path), QStringLiteral("warning"));
     }
     return out;
 }

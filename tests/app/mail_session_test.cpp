@@ -15,6 +15,7 @@
 #include "platform/uitest/ui_driver.h"
 #include "startup/small_launchers.h"
 #include "support/action_text.h"
+#include "support/full_disk.h"
 #include "support/smtp_sink.h"
 
 namespace {
@@ -94,6 +95,16 @@ protected:
         ClickOwnButton("Mail the orders", Act("exportto", {ref_, QStringLiteral("9 F %1").arg(folder_),
                                                            QStringLiteral("unused")}));
         uitest::Pump();
+    }
+
+    // The warnings and errors the user was shown, each led by its kind.
+    QStringList Told() const
+    {
+        QStringList lines;
+        for (const auto& [kind, text] : events)
+            if (kind == "warning" || kind == "error")
+                lines << kind + ": " + text;
+        return lines;
     }
 
     QString ref_;
@@ -220,12 +231,37 @@ TEST_F(MailSession, AMissingNamedAttachmentIsToldAndTheMailsStillGo)
         EXPECT_FALSE(m.contains("price-list"));
     }
     EXPECT_TRUE(MailQueue().Entries.empty());
-    QStringList warnings;
-    for (const auto& [kind, text] : events)
-        if (kind == "warning" || kind == "error")
-            warnings << kind + ": " + text;
+    const QStringList warnings = Told();
     const QString told = "warning: The attachment " + gone + " cannot be read";
     EXPECT_EQ(warnings, QStringList({told, told})) << warnings.join("\n").toStdString();
+}
+
+// The disk fills up while the mails are written: the stored file of the text cannot be written
+// out for them, so each mail goes without it, and the user is told which file that was.
+TEST_F(MailSession, AStoredFileThatCannotBeWrittenOutIsToldAndTheMailsStillGo)
+{
+    SmtpSink sink;
+    if (!sink.Start())
+        GTEST_SKIP() << "python3-aiosmtpd or openssl is not installed";
+    const QString path = MakeShop(sink.Port());
+    ASSERT_TRUE(StartShop(path, sink));
+    answers = {kMsgYes};
+    events.clear();
+    {
+        testfiles::FullDisk full;
+        MailTheOrders();
+    }
+    const QList<QByteArray> mails = sink.Mails(2);
+    ASSERT_EQ(mails.size(), 2);
+    for (const QByteArray& m : mails) {
+        EXPECT_TRUE(m.contains("the terms are attached")) << m.toStdString();
+        EXPECT_FALSE(m.contains("att_terms.txt"));
+    }
+    EXPECT_TRUE(MailQueue().Entries.empty());
+    const QStringList told = Told();
+    ASSERT_EQ(told.size(), 2) << told.join("\n").toStdString();
+    for (const QString& line : told)
+        EXPECT_TRUE(line.startsWith("warning: ") && line.contains("/att_terms.txt")) << line.toStdString();
 }
 
 }  // namespace

@@ -204,6 +204,26 @@ TEST_F(TextOutputMailTest, AStoredFileThatCannotBeWrittenOutIsNamed)
     EXPECT_EQ(events_[0], "warning: " + GetText(523, 0).replace("[*]", QDir(folder).filePath("terms.pdf")));
 }
 
+// A stored file of a mail text's tag that cannot be written out leaves the mail without it, as
+// one of the record's own files does, and the user is told which file that was.
+TEST_F(TextOutputMailTest, ATaggedFileThatCannotBeWrittenOutIsNamed)
+{
+    const int32_t terms = Stored("terms.pdf", "the terms of the club");
+    const QString folder = MailFolder();
+    QStringList list;
+    events_.clear();
+    QString text;
+    {
+        testfiles::FullDisk full;
+        text = ExtractFileTags("Hi" + Tag(terms, "terms.pdf") + Tag(9999, "none.pdf") + " end", list, folder);
+    }
+    EXPECT_EQ(text, "Hi end");
+    EXPECT_EQ(list, QStringList());
+    ASSERT_EQ(events_.size(), 1) << events_.join(u'\n').toStdString();
+    EXPECT_EQ(events_[0],
+              "warning: " + GetText(523, 0).replace("[*]", QDir(folder).filePath("att_terms.pdf")));
+}
+
 // An action's file set (a script's FTP upload) is collected as a mail's is, through the hook
 // the exchange installs: disk files by pattern and the record's stored files, written out.
 TEST_F(TextOutputMailTest, TheActionsCollectTheirFileSetsAsAMailDoes)
