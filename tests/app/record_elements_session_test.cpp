@@ -201,4 +201,46 @@ TEST_F(RecordElementsSession, ADayThatDoesNotExistStaysTypedAfterTheDatePickerIs
     EXPECT_EQ(FieldText(QStringLiteral("Due")), QString());
 }
 
+// A number field that takes calculations: a double click asks for one, and the field keeps
+// the number the dialog worked out, also where the dialog writes it with an exponent.
+TEST_F(RecordElementsSession, ACalculatedNumberIsKeptAsTheDialogWorkedItOut)
+{
+    const struct Case {
+        const char* calculation;
+        const char* kept;  // shown when the field is left, and after a restart
+    } cases[] = {
+        {"2+3*4", "14"},
+        {"99999999999*99999999999", "9999999999800000000000"},
+        {"1/100000000", "0.00000001"},
+        {"-2/100000000", "-0.00000002"},
+        {"123456789*1000000000", "123456789000000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.calculation);
+        Afresh();
+        const QString path = CreateDatabase(QStringLiteral("club.zym"));
+        const int32_t amount = AddTextField(QStringLiteral("Amount"), 5);
+        FormDef& form = Model().Forms[0];
+        SetPar(form.Elements[1].Params, QStringLiteral("mathexp"), QStringLiteral("1"));
+        const QString name = form.Elements[0].Name;
+        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
+                   {{{form.Elements[0].ID, QStringLiteral("Ann")}, {amount, QStringLiteral("5")}}});
+        CloseMadeDatabase();
+        ASSERT_TRUE(Start(path));
+        ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+        ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+        auto* box = dynamic_cast<ui::TextBox*>(FieldControl(QStringLiteral("Amount")));
+        ASSERT_TRUE(box);
+        AnswerInput(QString::fromLatin1(c.calculation));
+        uitest::Focus(*box);
+        uitest::DblClick(*box);
+        uitest::PressKey(*box, kKeyTab);
+        uitest::Pump();
+        EXPECT_EQ(box->Text(), QString::fromLatin1(c.kept));
+        ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Members")));
+        ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+        EXPECT_EQ(FieldText(QStringLiteral("Amount")), QString::fromLatin1(c.kept));
+    }
+}
+
 }  // namespace

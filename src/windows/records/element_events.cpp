@@ -456,6 +456,31 @@ void PickDateForElement(FormHost& host, RecordData& record, int16_t formIndex, i
     ApplyTextMask(host, record, formIndex, controlIndex);
 }
 
+// A result as the number box takes it. The box's filter reads the letter and the sign of an
+// exponent as points, so a result written with one (1E-08) goes in as plain digits.
+QString PlainNumberText(const QString& text)
+{
+    const qsizetype e = text.indexOf(QLatin1Char('E'), 0, Qt::CaseInsensitive);
+    if (e < 0)
+        return text;
+    QString digits = text.left(e);
+    const int exponent = text.mid(e + 1).toInt();
+    const bool negative = digits.startsWith(QLatin1Char('-'));
+    if (negative)
+        digits.remove(0, 1);
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    const qsizetype at = (point < 0 ? digits.size() : point) + exponent;
+    digits.remove(QLatin1Char('.'));
+    QString plain;
+    if (at <= 0)
+        plain = QStringLiteral("0.") + QString(-at, QLatin1Char('0')) + digits;
+    else if (at >= digits.size())
+        plain = digits + QString(at - digits.size(), QLatin1Char('0'));
+    else
+        plain = digits.left(at) + QLatin1Char('.') + digits.mid(at);
+    return negative ? QLatin1Char('-') + plain : plain;
+}
+
 // A number may be entered as a calculation; the calculation is kept beside the result
 // until the user types over it.
 void AskNumberForElement(FormHost& host, RecordData& record, int16_t controlIndex, const ElementDef& el)
@@ -474,7 +499,7 @@ void AskNumberForElement(FormHost& host, RecordData& record, int16_t controlInde
     if (r.DialogResult == QLatin1String("1") || !r.FormulaValid)
         return;
     const double result = r.FormulaValue;
-    host.SomeText(controlIndex).SetText(vb::CStr(result));
+    host.SomeText(controlIndex).SetText(PlainNumberText(vb::CStr(result)));
     expressions = zqGetData(record, kFieldExpressions);
     SetPar(expressions, key, ValD(entered) != result ? entered : QString());
     Store(record, kFieldExpressions, expressions, true);
