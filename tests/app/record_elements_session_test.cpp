@@ -67,6 +67,25 @@ protected:
         uitest::Pump();
         return shown && closed;
     }
+    // A club whose form has, below the name, a text field of the value type with one setting
+    // as the form designer would set it; started on Ann, whose field holds the value. The
+    // file, empty when the way there failed; the name field's element name in nameElement.
+    QString StartOnAnnWithField(const QString& field, int type, const QString& key, const QString& setting,
+                                const QString& value, QString& nameElement)
+    {
+        const QString path = CreateDatabase(QStringLiteral("club.zym"));
+        const int32_t id = AddTextField(field, type);
+        FormDef& form = Model().Forms[0];
+        SetPar(form.Elements[1].Params, key, setting);
+        nameElement = form.Elements[0].Name;
+        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
+                   {{{form.Elements[0].ID, QStringLiteral("Ann")}, {id, value}}});
+        CloseMadeDatabase();
+        if (!Start(path) || !ClickFolder(QStringLiteral("Members")) ||
+            !ShowRecordOf(QStringLiteral("Ann"), nameElement))
+            return QString();
+        return path;
+    }
     static void TypeOverIn(RecordForm& window, const QString& element, const QString& text)
     {
         auto* box = dynamic_cast<ui::TextBox*>(ControlIn(window, element));
@@ -147,17 +166,10 @@ TEST_F(RecordElementsSession, ACodeLeftShortOfItsMaskStaysInTheBoxInRed)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.enter ? " and Enter" : ""));
         Afresh();
-        const QString path = CreateDatabase(QStringLiteral("club.zym"));
-        const int32_t code = AddTextField(QStringLiteral("Code"), 0);
-        FormDef& form = Model().Forms[0];
-        SetPar(form.Elements[1].Params, QStringLiteral("tformat"), QStringLiteral("##-##"));
-        const QString name = form.Elements[0].Name;
-        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
-                   {{{form.Elements[0].ID, QStringLiteral("Ann")}, {code, QStringLiteral("11-22")}}});
-        CloseMadeDatabase();
-        ASSERT_TRUE(Start(path));
-        ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
-        ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+        QString name;
+        const QString path = StartOnAnnWithField(QStringLiteral("Code"), 0, QStringLiteral("tformat"),
+                                                 QStringLiteral("##-##"), QStringLiteral("11-22"), name);
+        ASSERT_FALSE(path.isEmpty());
         ASSERT_TRUE(TypeOverStaying(QStringLiteral("Code"), QString::fromLatin1(c.typed)));
         auto* box = dynamic_cast<ui::TextBox*>(FieldControl(QStringLiteral("Code")));
         ASSERT_TRUE(box);
@@ -218,17 +230,10 @@ TEST_F(RecordElementsSession, ACalculatedNumberIsKeptAsTheDialogWorkedItOut)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.calculation);
         Afresh();
-        const QString path = CreateDatabase(QStringLiteral("club.zym"));
-        const int32_t amount = AddTextField(QStringLiteral("Amount"), 5);
-        FormDef& form = Model().Forms[0];
-        SetPar(form.Elements[1].Params, QStringLiteral("mathexp"), QStringLiteral("1"));
-        const QString name = form.Elements[0].Name;
-        AddRecords(AddFolder(kTopRootID, QStringLiteral("Members")), form.ID,
-                   {{{form.Elements[0].ID, QStringLiteral("Ann")}, {amount, QStringLiteral("5")}}});
-        CloseMadeDatabase();
-        ASSERT_TRUE(Start(path));
-        ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
-        ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+        QString name;
+        const QString path = StartOnAnnWithField(QStringLiteral("Amount"), 5, QStringLiteral("mathexp"),
+                                                 QStringLiteral("1"), QStringLiteral("5"), name);
+        ASSERT_FALSE(path.isEmpty());
         auto* box = dynamic_cast<ui::TextBox*>(FieldControl(QStringLiteral("Amount")));
         ASSERT_TRUE(box);
         AnswerInput(QString::fromLatin1(c.calculation));
