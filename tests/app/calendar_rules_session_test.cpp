@@ -111,6 +111,26 @@ protected:
         return QDateTime(QDate(2025, 3, day), QTime(hour, minute));
     }
     static ui::Calendar& Cal() { return MainWindow().xCal; }
+    // The user takes the calendar's event under the one point and lets it go at the other.
+    static void Drag(QPointF from, QPointF to)
+    {
+        ui::Calendar& cal = Cal();
+        uitest::MouseDown(cal, ui::vbLeftButton, 0, from.x(), from.y());
+        uitest::MouseMove(cal, ui::vbLeftButton, 0, to.x(), to.y());
+        uitest::MouseUp(cal, ui::vbLeftButton, 0, to.x(), to.y());
+        uitest::Pump();
+    }
+    // Shown the days around the date, the user takes the calendar's one event by its middle
+    // and lets it go on the time.
+    static void DragTheEvent(QDate shown, const QDateTime& to)
+    {
+        ui::Calendar& cal = Cal();
+        cal.SetShownDate(shown);
+        uitest::Pump();
+        const QRectF box = cal.EventBox(Only().ID);
+        ASSERT_FALSE(box.isEmpty());
+        Drag(box.center(), cal.SlotPoint(to));
+    }
     static const ui::CalendarEvent& Only()
     {
         static ui::CalendarEvent none;
@@ -234,10 +254,7 @@ TEST_F(CalendarRulesSession, ADragWritesDatesAndTimesWithoutSecondsAndRefusedDra
     const int32_t id = Only().ID;
     const QPointF from = cal.SlotPoint(At(12, 9));
     const QPointF to = cal.SlotPoint(At(13, 14, 30));
-    uitest::MouseDown(cal, ui::vbLeftButton, 0, from.x(), from.y());
-    uitest::MouseMove(cal, ui::vbLeftButton, 0, to.x(), to.y());
-    uitest::MouseUp(cal, ui::vbLeftButton, 0, to.x(), to.y());
-    uitest::Pump();
+    Drag(from, to);
     EXPECT_EQ(Stored(id, f.start), QStringLiteral("2025-03-13"));
     EXPECT_EQ(Stored(id, f.end), QStringLiteral("2025-03-13"));
     EXPECT_EQ(Stored(id, f.from), QStringLiteral("14:30:00"));
@@ -275,17 +292,8 @@ TEST_F(CalendarRulesSession, AReaderCannotMoveAnEventItSnapsBack)
     LogInGroupUser(31, 1, 1);
     ResetAccessLevels();
     ASSERT_TRUE(ClickFolder(QStringLiteral("Cal")));
-    ui::Calendar& cal = Cal();
-    cal.SetShownDate(QDate(2025, 3, 12));
-    uitest::Pump();
     const int32_t id = Only().ID;
-    const QRectF box = cal.EventBox(id);
-    ASSERT_FALSE(box.isEmpty());
-    const QPointF to = cal.SlotPoint(At(19));
-    uitest::MouseDown(cal, ui::vbLeftButton, 0, box.center().x(), box.center().y());
-    uitest::MouseMove(cal, ui::vbLeftButton, 0, to.x(), to.y());
-    uitest::MouseUp(cal, ui::vbLeftButton, 0, to.x(), to.y());
-    uitest::Pump();
+    DragTheEvent(QDate(2025, 3, 12), At(19));
     EXPECT_EQ(Only().Start, At(12)) << "back where the record has it";
     EXPECT_EQ(Stored(id, f.start), QStringLiteral("2025-03-12"));
     // Put back without a word: the user is not told that a write was refused.
@@ -404,17 +412,8 @@ TEST_F(CalendarRulesSession, AnEventWithoutAnEndTimeMovesWhereverItIsTaken)
                                    f);
     ASSERT_TRUE(Start(path));
     ASSERT_TRUE(ClickFolder(QStringLiteral("Cal")));
-    ui::Calendar& cal = Cal();
-    cal.SetShownDate(QDate(2025, 3, 12));
-    uitest::Pump();
     const int32_t id = Only().ID;
-    const QRectF box = cal.EventBox(id);
-    ASSERT_FALSE(box.isEmpty());
-    const QPointF to = cal.SlotPoint(At(13, 14, 30));
-    uitest::MouseDown(cal, ui::vbLeftButton, 0, box.center().x(), box.center().y());
-    uitest::MouseMove(cal, ui::vbLeftButton, 0, to.x(), to.y());
-    uitest::MouseUp(cal, ui::vbLeftButton, 0, to.x(), to.y());
-    uitest::Pump();
+    DragTheEvent(QDate(2025, 3, 12), At(13, 14, 30));
     EXPECT_EQ(Only().Start, At(13, 14, 30));
     EXPECT_EQ(Stored(id, f.start), QStringLiteral("2025-03-13"));
     EXPECT_EQ(Stored(id, f.from), QStringLiteral("14:30:00"));
