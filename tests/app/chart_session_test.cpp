@@ -6,6 +6,7 @@
 #include "common/number_text_helpers.h"
 #include "common/param_string.h"
 #include "engine/model/root_element.h"
+#include "engine/users/access_levels.h"
 #include "grids/chart_data.h"
 #include "windows/mainwin/root_chart.h"
 #include "platform/draw/recording.h"
@@ -15,6 +16,7 @@
 #include "reports/report_pdf.h"
 #include "startup/font_settings.h"
 #include "startup/text_table.h"
+#include "support/log_in.h"
 #include "support/qt_printers.h"
 
 #include <QDateTime>
@@ -384,6 +386,37 @@ TEST_F(ChartSession, APrintSaysWhatThePaneSaysWhenThereIsNoChartToShow)
     EXPECT_TRUE(empty.contains(GetText(3435, 0))) << empty.toStdString();
     EXPECT_TRUE(PrintedToPdf(QStringLiteral("chart-folder-print-empty-range")));
     ExpectQuietSession();
+}
+
+// A chart folder the user's group may not see shows the no-access panel, not its chart, even
+// right after a chart the user may see; File > Print does not put it on paper either.
+TEST_F(ChartSession, AChartTheUserMayNotSeeIsNeitherShownNorPrinted)
+{
+    const QString path = MakeShop();
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Chart 1")));
+    const int32_t secretID = Model().RootNow.ID;
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Chart 0")));
+    // The group of the user who logs in next gets no access to it.
+    RootData secret;
+    LoadRootEl(secretID, secret, 0, true);
+    SetPar(secret.Params, QStringLiteral("!c"), QStringLiteral("1"));
+    SetPar(secret.Params, QStringLiteral("!g1"), QStringLiteral("0"));
+    SaveRootEl(secretID, secret, false);
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    LogInGroupUser(31, 1, 2);
+    ResetAccessLevels();
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Chart 0")));
+    EXPECT_TRUE(w.RootChartPic.Visible());
+
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Chart 1")));
+    uitest::Pump();
+    EXPECT_FALSE(w.RootChartPic.Visible());
+    Look(QStringLiteral("chart_no_access"));
+    const QString pdf = QStringLiteral(ZYM_TEST_OUTPUT_DIR "/chart-no-access-print.pdf");
+    EXPECT_FALSE(PrintedToPdf(QStringLiteral("chart-no-access-print")));
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ void PrintAuto()
     }
     if (kind == 3)
         PrintRootCalendar();
-    else if (kind == 4)
+    else if (kind == 4 && MainWindow().RootChartPic.Visible())  // a chart not shown is not printed
         PrintRootChart();
     else if (kind == 1)
         PrintFolderPage(kind);

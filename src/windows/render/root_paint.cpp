@@ -297,8 +297,11 @@ void PaintRootPage()
             if (c.RootWB)
                 c.RootWB->SetVisible(kind == 1 && !queryMode);
         } else {
+            // The panel stands alone: no page of the folder is shown past it.
             if (c.RootWB)
                 c.RootWB->SetVisible(false);
+            if (c.RootChartPic)
+                c.RootChartPic->SetVisible(false);
             CallIfShown(RootViewCalls().ShowCalendar, false);
         }
         DrawRootPageAtNextPaint(*c.RootsPic);
