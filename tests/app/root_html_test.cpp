@@ -3,6 +3,8 @@
 
 #include "windows/mainwin/folder_view.h"
 #include "engine/records/record_fields.h"
+#include "engine/users/access_levels.h"
+#include "support/log_in.h"
 #include "windows/render/root_html.h"
 
 #include <QApplication>
@@ -331,6 +333,23 @@ TEST_F(FolderPageBridgeTest, APagePrintsIntoTheChosenFile)
     }));
     EXPECT_TRUE(PrintedToPdf(QStringLiteral("folder-page-print")));
     EXPECT_TRUE(messages.empty());
+}
+
+// A page folder the user's group may not see shows the no-access panel, and File > Print
+// does not print the page that is not shown.
+TEST_F(FolderPageBridgeTest, APageTheUserMayNotSeeIsNotPrinted)
+{
+    ASSERT_TRUE(Start(MakeFolderDatabase([this] {
+        SetFolderParams(folders["Page"], {{"!c", "1"}, {"!g1", "0"}});
+    })));
+    LogInGroupUser(31, 1, 2);
+    ResetAccessLevels();
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Page")));
+    uitest::Pump();
+    EXPECT_FALSE(w.RootWB.Visible());
+    EXPECT_FALSE(PrintedToPdf(QStringLiteral("folder-page-no-access-print")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral(ZYM_TEST_OUTPUT_DIR "/folder-page-no-access-print.pdf")));
 }
 
 }  // namespace

@@ -165,11 +165,12 @@ void PrintAuto()
         PrintAutomatic(context, m.RecordNow, QString(), -1, 0);
         return;
     }
+    // A page not shown, as that of a folder the user may not see, is not printed.
     if (kind == 3)
         PrintRootCalendar();
-    else if (kind == 4 && MainWindow().RootChartPic.Visible())  // a chart not shown is not printed
+    else if (kind == 4 && MainWindow().RootChartPic.Visible())
         PrintRootChart();
-    else if (kind == 1)
+    else if (kind == 1 && MainWindow().RootWB.Visible())
         PrintFolderPage(kind);
 }
 
