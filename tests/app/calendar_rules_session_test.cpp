@@ -120,6 +120,23 @@ protected:
         uitest::MouseUp(cal, ui::vbLeftButton, 0, to.x(), to.y());
         uitest::Pump();
     }
+    // The diary's appointment on the 12th from nine to ten.
+    static FieldValues DentistAtNine()
+    {
+        return {{1, QStringLiteral("Dentist")},
+                {2, QStringLiteral("2025-03-12")},
+                {4, QStringLiteral("09:00:00")},
+                {5, QStringLiteral("10:00:00")}};
+    }
+    // The program started on the diary shows its calendar folder around the day.
+    bool ShowCalendarAround(const QString& path, QDate day)
+    {
+        if (!Start(path) || !ClickFolder(QStringLiteral("Cal")))
+            return false;
+        Cal().SetShownDate(day);
+        uitest::Pump();
+        return true;
+    }
     // Shown the days around the date, the user takes the calendar's one event by its middle
     // and lets it go on the time.
     static void DragTheEvent(QDate shown, const QDateTime& to)
@@ -424,6 +441,33 @@ TEST_F(CalendarRulesSession, AnEventWithoutAnEndTimeMovesWhereverItIsTaken)
     ASSERT_TRUE(ClickFolder(QStringLiteral("Cal")));
     ASSERT_EQ(Cal().EventCount(), 1);
     EXPECT_EQ(Only().Start, At(13, 14, 30));
+}
+
+// The folder's day-view step of two hours, one the calendar settings offer: an empty slot
+// double-clicked in the week view makes a record of those two hours.
+TEST_F(CalendarRulesSession, TheTimeScaleOfTheFolderGivesTheSlotsTheirLength)
+{
+    DiaryFields f;
+    const QString path = MakeDiary({{"xcal_date1", "Start"},
+                                    {"xcal_time1", "From"},
+                                    {"xcal_time2", "To"},
+                                    {"xcal_create", "1"},
+                                    {"xcal_timescale", "120"},
+                                    {"xcal_defview", "1"}},
+                                   {DentistAtNine()}, f);
+    ASSERT_TRUE(ShowCalendarAround(path, QDate(2025, 3, 12)));
+    ui::Calendar& cal = Cal();
+    const QPointF slot = cal.SlotPoint(At(13, 10));
+    ASSERT_EQ(cal.HitTest(slot.x(), slot.y()).EventID, 0);
+    uitest::DblClickAt(cal, slot.x(), slot.y());
+    ASSERT_EQ(cal.EventCount(), 2);
+    const ui::CalendarEvent& made = cal.Events().back();
+    EXPECT_EQ(made.Start, At(13, 10));
+    EXPECT_EQ(made.End, At(13, 12));
+    EXPECT_EQ(Stored(made.ID, f.from), QStringLiteral("10:00:00"));
+    EXPECT_EQ(Stored(made.ID, f.to), QStringLiteral("12:00:00"));
+    Look(QStringLiteral("calendar_week_two_hour_rows"));
+    ExpectQuietSession();
 }
 
 }  // namespace

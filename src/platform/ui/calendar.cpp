@@ -234,8 +234,9 @@ void Calendar::SetViewType(int view)
 
 void Calendar::SetTimeScale(int minutes)
 {
-    // Rows that divide the day evenly; anything else keeps half hours.
-    static const int kScales[] = {5, 6, 10, 15, 20, 30, 60};
+    // Rows that divide the day evenly, the steps the calendar settings offer among them;
+    // anything else keeps half hours.
+    static const int kScales[] = {1, 2, 3, 5, 6, 10, 15, 20, 30, 60, 120};
     m_scale = std::find(std::begin(kScales), std::end(kScales), minutes) != std::end(kScales) ? minutes : 30;
     m_topRow = 8 * 60 / m_scale;
     Populate();
