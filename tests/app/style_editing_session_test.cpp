@@ -6,7 +6,7 @@
 // panel's button, copied and pasted into the title area; the group lines dragged; the designer
 // closed. A saved query is printed with the new style into a PDF file, whose pages show the
 // elements where they were placed and as they were set; after a restart the file holds the
-// style.
+// style. An element pasted while a band selection is shown is what a delete then takes.
 #include "print_session.h"
 
 #include "common/param_string.h"
@@ -361,6 +361,57 @@ TEST_F(StyleEditingSession, AStyleLaidOutByMousePrintsAsPlacedAndStaysInTheFile)
     const ReportStyle* source = StyleNamed(QStringLiteral("Members list"));
     ASSERT_TRUE(source);
     EXPECT_EQ(ReportTables().Areas[size_t(*FindAreaIndex(source->AreaIDs[kRecordArea]))].ElementCount, 1);
+    ExpectQuietSession();
+}
+
+// A text copied in the title, both title elements then taken in a band, the copy pasted and
+// deleted at once: the pasted copy is the selection, so the delete takes it and the two
+// elements before it stay, also after a restart.
+TEST_F(StyleEditingSession, AnElementPastedOverABandIsTheOneADeleteTakes)
+{
+    const QString path = MakeGroupedClub();
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    bool shown = false;
+    WhenShown(QStringLiteral("AreaForm"), [&](ui::Window& w) {
+        shown = true;
+        auto& f = static_cast<AreaForm&>(w);
+        uitest::ClickAt(f.ViewPicB(f.AreaOrder[kTitleArea]), 9000, f.OverviewRowH + 100);
+        ASSERT_EQ(f.CurAreaSlot, kTitleArea);
+        ASSERT_EQ(f.CurArea.ElementCount, 2);
+        const ReportElement title = f.CurArea.Elements[0];
+        uitest::ClickAt(f.ViewPic, title.Left + 50, title.Top + 50 - f.ViewTop);
+        ASSERT_EQ(f.SelEl, 0);
+        uitest::Click(*f.ElOpBar.Button(QStringLiteral("copy")));
+        DragOnPage(f, 7000, 1500, -6990, -1490);
+        ASSERT_TRUE(f.MultiSelShown());
+        ASSERT_EQ(f.CollectReportSelection().size(), 2u);
+
+        uitest::Click(*f.ElOpBar.Button(QStringLiteral("paste")));
+        ASSERT_EQ(f.CurArea.ElementCount, 3);
+        EXPECT_FALSE(f.MultiSelShown());
+        EXPECT_EQ(f.SelEl, 2);
+        const std::vector<ReportElement> selection = f.CollectReportSelection();
+        ASSERT_EQ(selection.size(), 1u);
+        EXPECT_EQ(selection[0].ID, f.CurArea.Elements[2].ID);
+        uitest::Capture(f, QStringLiteral("style_editing_session_pasted_over_band"));
+
+        uitest::Click(*f.ElOpBar.Button(QStringLiteral("delete")));
+        ASSERT_EQ(f.CurArea.ElementCount, 2);
+        EXPECT_EQ(GetPar(f.CurArea.Elements[0].Pars, QStringLiteral("text")), QStringLiteral("The club"));
+        EXPECT_EQ(f.CurArea.Elements[1].Kind, kReportSpecial);
+        uitest::Click(f.mnuExit);
+    });
+    uitest::Click(MainWindow().mnuDesigner(4));
+    ASSERT_TRUE(shown);
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const ReportStyle* kept = StyleNamed(QStringLiteral("Members list"));
+    ASSERT_TRUE(kept);
+    const ReportArea& title = ReportTables().Areas[size_t(*FindAreaIndex(kept->AreaIDs[kTitleArea]))];
+    ASSERT_EQ(title.ElementCount, 2);
+    EXPECT_EQ(GetPar(title.Elements[0].Pars, QStringLiteral("text")), QStringLiteral("The club"));
+    EXPECT_EQ(title.Elements[1].Kind, kReportSpecial);
     ExpectQuietSession();
 }
 

@@ -317,9 +317,14 @@ void AreaForm::PasteReportElements()
             if (const std::optional<int32_t> at = FindAreaElementIndex(CurArea, p.ID))
                 CurArea.Elements[size_t(*at)].Pars = p.Pars;
         }
-    // Several pasted elements become a multi-selection, which redraws the page itself.
-    if (pasted.size() < 2)
+    // Several pasted elements become a multi-selection, which redraws the page itself. A frame
+    // left around earlier members would keep them as the selection, so a delete would take
+    // them instead of the pasted copy.
+    if (pasted.size() < 2) {
+        if (MultiSelShown())
+            ClearMultiSel();
         RefreshSelection(false);
+    }
     SelectReportElements(pasted);
     if (skipped > 0)
         ShowMessage(ReplaceStar(T(1653, 5), QString::number(skipped)), kMsgExclamation, QString());
