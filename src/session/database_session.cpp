@@ -73,6 +73,7 @@ SessionHooks DefaultSessionHooks()
     h.HookCopyDataWindow = [] { ReportMissingHook("HookCopyDataWindow"); };
     h.UnhookCopyDataWindow = [] { ReportMissingHook("UnhookCopyDataWindow"); };
     h.ClearMainRecordGrid = [] { ReportMissingHook("ClearMainRecordGrid"); };
+    h.ShowNoDatabase = [] { ReportMissingHook("ShowNoDatabase"); };
     h.FinishDesigning = [] { ReportMissingHook("FinishDesigning"); };
     h.RunScript = [](const QString& script) { RunActionStr(script, &Model().RecordNow, nullptr, QString()); };
     h.RunCloseTimer = [](const QString& script, QString& context) {
@@ -99,7 +100,8 @@ HookTable<SessionHooks>& Hooks()
          ZYM_HOOK_SEAM(SessionHooks, RunScript), ZYM_HOOK_SEAM(SessionHooks, RunCloseTimer),
          ZYM_HOOK_SEAM(SessionHooks, StopNetworking), ZYM_HOOK_SEAM(SessionHooks, Connect),
          ZYM_HOOK_SEAM(SessionHooks, ConvertToVersion6), ZYM_HOOK_SEAM(SessionHooks, ConvertOldRecords),
-         ZYM_HOOK_SEAM(SessionHooks, NetToOther), ZYM_HOOK_SEAM(SessionHooks, RequestRecordLock)});
+         ZYM_HOOK_SEAM(SessionHooks, NetToOther), ZYM_HOOK_SEAM(SessionHooks, RequestRecordLock),
+         ZYM_HOOK(SessionHooks, ShowNoDatabase)});
     return table;
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)
@@ -486,12 +488,16 @@ bool ConnectToServer(const QString& host, int32_t port, const QString& user, con
                      bool quiet)
 {
     ClearRecordLocks();
+    const bool hadDatabase = !Globals().NoDatabase;
     if (!CloseDB())
         return false;
     int32_t userIndex = -1;
-    if (!LinkToServer(host, port, user, password, quiet, userIndex))
-        return false;
-    return CompleteServerLink(EnterClientMode(userIndex));
+    const bool connected = LinkToServer(host, port, user, password, quiet, userIndex) &&
+                           CompleteServerLink(EnterClientMode(userIndex));
+    // The database closed for the connection must not stay on screen as if it were open.
+    if (!connected && hadDatabase)
+        SessionCalls().ShowNoDatabase();
+    return connected;
 }
 
 SessionHooks& SessionCalls()

@@ -16,6 +16,9 @@ struct SessionHooks {
     std::function<void()> HookCopyDataWindow;
     std::function<void()> UnhookCopyDataWindow;
     std::function<void()> ClearMainRecordGrid;
+    // The main window's empty workspace, for a database closed outside the window's own
+    // closing (a connection to a server that then failed).
+    std::function<void()> ShowNoDatabase;
     // The form designer, when it is shown: its closing steps (the values of its panel, every
     // form in tab order) before the database is saved, and the window hidden.
     std::function<void()> FinishDesigning;

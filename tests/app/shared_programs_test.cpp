@@ -105,6 +105,17 @@ protected:
         return path;
     }
 
+    // The club, and a database of a user's own beside it, "local.zym" with the folder "Local";
+    // the club's path.
+    QString MakeClubAndOwnDatabase()
+    {
+        const QString path = MakeClub();
+        CreateDatabase(QStringLiteral("local.zym"));
+        AddFolder(kTopRootID, QStringLiteral("Local"));
+        CloseMadeDatabase();
+        return path;
+    }
+
     // A peer that reports an error over its link before any login.
     void ReportTroubleFromAPeer() const
     {
@@ -336,10 +347,7 @@ TEST_F(SharedPrograms, AClientLogsInReadsTheServersRecordLeavesAndIsLetGoWhenSha
 // without the password typed before: the login window asks for it.
 TEST_F(SharedPrograms, OneCopySharesThroughItsWizardAndAnotherConnectsThroughItsWizard)
 {
-    const QString path = MakeClub();
-    CreateDatabase(QStringLiteral("local.zym"));
-    AddFolder(kTopRootID, QStringLiteral("Local"));
-    CloseMadeDatabase();
+    const QString path = MakeClubAndOwnDatabase();
     ASSERT_TRUE(LoadEnglishTexts());
     const QString local = dir.filePath(QStringLiteral("local.zym"));
     const QString link = dir.filePath(QStringLiteral("Club link.zym"));
@@ -740,6 +748,64 @@ TEST_F(SharedPrograms, WhatAClientTypedIsKeptWhenItClosesOrQuitsWhileTyping)
     QuitAndServeAgain(server, path);
     EXPECT_GE(ShowFolderRow(*server, QStringLiteral("Members"), QStringLiteral("Ann Baker Jr")), 0);
     EXPECT_GE(GridRow(*server, QStringLiteral("Cid Dane Sr")), 0) << server->Ask(rows).toStdString();
+}
+
+// Ann, at work on a database of her own, connects through File > Connect to a database...
+// with a wrong password and cancels the login window: her database was closed for the
+// connection, so the main window shows no database any more (no folders of it, no title
+// naming it), while the wizard stays with what she typed.
+TEST_F(SharedPrograms, AConnectionGivenUpAtTheLoginLeavesTheMainWindowWithoutTheClosedDatabase)
+{
+    const QString path = MakeClubAndOwnDatabase();
+    ASSERT_TRUE(LoadEnglishTexts());
+    auto server = Serve(path);
+    const QStringList caption = {QStringLiteral("caption"), QStringLiteral("MainForm")};
+    const QStringList wizardShown = {QStringLiteral("visible"), QStringLiteral("WizardForm")};
+    const QStringList tree = {QStringLiteral("tree"), QStringLiteral("MainForm"), QStringLiteral("MainList")};
+    RunningProgram ann(prog, Home(QStringLiteral("ann")), {dir.filePath(QStringLiteral("local.zym"))});
+    ASSERT_TRUE(ann.Connected());
+    ASSERT_TRUE(Contains(ann, tree, QStringLiteral("=Local"))) << ann.Ask(tree).toStdString();
+    const QString working = ann.Ask(caption);
+    QString localNode;
+    for (const QString& node : ann.Ask(tree).split(QLatin1Char('\t')))
+        if (node.endsWith(QStringLiteral("=Local")))
+            localNode = node.section(QLatin1Char('='), 0, 0);
+    ann.Ask({QStringLiteral("menu"), QStringLiteral("MainForm"), QStringLiteral("mnuFile2"),
+             QStringLiteral("2")});
+    ASSERT_TRUE(ann.WaitFor(wizardShown, QStringLiteral("1")));
+    const auto type = [&](const QString& control, const QString& index, const QString& text) {
+        ann.Ask({QStringLiteral("type"), QStringLiteral("WizardForm"), control, index, text});
+        EXPECT_TRUE(
+            ann.WaitFor({QStringLiteral("text"), QStringLiteral("WizardForm"), control, index}, text));
+    };
+    ann.Ask({QStringLiteral("key"), QStringLiteral("WizardForm"), QStringLiteral("netCCombo"),
+             QStringLiteral("1"), QStringLiteral("65"), QStringLiteral("2")});
+    type(QStringLiteral("netCCombo"), QStringLiteral("1"), QString::number(port));
+    type(QStringLiteral("netCCombo"), QStringLiteral("0"), QStringLiteral("127.0.0.1"));
+    type(QStringLiteral("NetCText"), QStringLiteral("1"), QStringLiteral("ann"));
+    type(QStringLiteral("NetCText"), QStringLiteral("0"), QStringLiteral("wrong"));
+    ann.Ask({QStringLiteral("answer"), QString::number(kMsgYes)});  // the server's certificate
+    ann.Ask({QStringLiteral("click"), QStringLiteral("WizardForm"), QStringLiteral("FinButt")});
+    ASSERT_TRUE(ann.WaitFor({QStringLiteral("visible"), QStringLiteral("LoginForm")}, QStringLiteral("1")))
+        << Messages(ann).join('\n').toStdString();
+    ann.Ask({QStringLiteral("click"), QStringLiteral("LoginForm"), QStringLiteral("CancelButt")});
+    EXPECT_TRUE(ann.WaitFor({QStringLiteral("visible"), QStringLiteral("LoginForm")}, QStringLiteral("0")));
+    EXPECT_EQ(ann.Ask(wizardShown), QStringLiteral("1"));
+    EXPECT_EQ(ann.Ask({QStringLiteral("text"), QStringLiteral("WizardForm"), QStringLiteral("netCCombo"),
+                       QStringLiteral("1")}),
+              QString::number(port));
+    EXPECT_TRUE(ann.State(0).isEmpty()) << ann.State(0).toStdString();
+    EXPECT_TRUE(ann.WaitFor(caption, [&](const QString& c) { return c != working; }))
+        << working.toStdString();
+    // The folders of the closed database are out of the user's reach.
+    QString refusal;
+    EXPECT_FALSE(ann.TryAsk(
+        {QStringLiteral("node"), QStringLiteral("MainForm"), QStringLiteral("MainList"), localNode},
+        refusal));
+    ann.Ask({QStringLiteral("click"), QStringLiteral("WizardForm"), QStringLiteral("CancelButt")});
+    ann.Capture(QStringLiteral("MainForm"), QStringLiteral("shared_programs_login_given_up"));
+    EXPECT_TRUE(Contains(*server, caption, QStringLiteral("Server(0)")))
+        << server->Ask(caption).toStdString();
 }
 
 }  // namespace

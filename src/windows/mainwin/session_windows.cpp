@@ -1,6 +1,7 @@
 #include "windows/mainwin/session_windows.h"
 
 #include "windows/common/window_helpers.h"
+#include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_window.h"
 #include "windows/render/main_caption.h"
 #include "session/database_session.h"
@@ -13,5 +14,9 @@ void InstallSessionWindowCalls()
     h.HookCopyDataWindow = HookCopyDataWindow;
     h.UnhookCopyDataWindow = UnhookCopyDataWindow;
     h.ClearMainRecordGrid = ClearMainRecordGrid;
+    h.ShowNoDatabase = [] {
+        if (MainWindowLoaded())
+            PrepareNoDatabaseMode();
+    };
     InstallSessionHooks(h);
 }
