@@ -2,6 +2,9 @@
 // afterwards, in the pane and in the file, and what a refused replacement leaves behind.
 #include "user_session.h"
 
+#include "support/action_text.h"
+
+#include "engine/model/form_lookups.h"
 #include "engine/records/record_fields.h"
 #include "engine/records/record_store.h"
 #include "windows/dialogs/find_form.h"
@@ -16,11 +19,21 @@ protected:
     // for values unique in the folder, as the form designer's rules page would set it.
     // With romeSheet the form has a second sheet "Rome" that its rule shows only for the
     // records whose town is Rome.
-    QString MakeTownClub(bool romeSheet = false)
+    // With keepOldTown the town's change action writes the old value it got into "Was".
+    QString MakeTownClub(bool romeSheet = false, bool keepOldTown = false)
     {
         const QString path = CreateDatabase(QStringLiteral("club.zym"));
         town = AddTextField(QStringLiteral("Town"), 0);
+        if (keepOldTown)
+            was = AddTextField(QStringLiteral("Was"), 0);
         FormDef& form = Model().Forms[0];
+        if (keepOldTown) {
+            ElementDef& townElement = form.Elements[static_cast<size_t>(GetElementIndex(town, form))];
+            const QString wasRef = QStringLiteral("%1 %2").arg(was).arg(form.ID);
+            SetPar(townElement.Params, QStringLiteral("onchange_use"), QStringLiteral("1"));
+            SetPar(townElement.Params, QStringLiteral("onchange"),
+                   Act(QStringLiteral("textformula"), {wasRef, QStringLiteral("[V#old_value]")}));
+        }
         if (romeSheet) {
             form.Sheets = {SheetDef{901, QStringLiteral("Main"), QString()},
                            SheetDef{902, QStringLiteral("Rome"), QString()}};
@@ -46,7 +59,7 @@ protected:
         return zqGetData(r, field);
     }
 
-    int32_t nameField = 0, town = 0;
+    int32_t nameField = 0, town = 0, was = 0;
     QString name;
     std::vector<int32_t> ids;
 };
@@ -170,6 +183,27 @@ TEST_F(FindReplaceSession, AReplacementElsewhereLeavesThePanesSheetsAlone)
     ExpectQuietSession();
     ASSERT_TRUE(QuitAndStartAgain(path));
     EXPECT_EQ(Stored(ids[1], town), QStringLiteral("Rome"));
+}
+
+// Bob's town replaced while the pane shows Ann: the town's change action gets Bob's own
+// old town, not the one the pane keeps for Ann.
+TEST_F(FindReplaceSession, AReplacementElsewhereGivesTheChangeActionThatRecordsOldValue)
+{
+    const QString path = MakeTownClub(false, true);
+    answers = {kMsgYes};  // the database's scripts may run
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(WaitFor([] { return Listed(QStringLiteral("Ann")); }));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+    ASSERT_TRUE(ReplaceAllWithDialog(QStringLiteral("Bury"), QStringLiteral("Rome")));
+    messages.clear();
+    EXPECT_EQ(FieldText(name), QStringLiteral("Ann"));
+    Look(QStringLiteral("find_replace_old_value"));
+    ExpectQuietSession();
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    EXPECT_EQ(Stored(ids[1], town), QStringLiteral("Rome"));
+    EXPECT_EQ(Stored(ids[1], was), QStringLiteral("Bury"));
+    EXPECT_EQ(Stored(ids[0], was), QString());
 }
 
 // A replacement while the record's own window is open: with the town changed there and not

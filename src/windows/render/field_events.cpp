@@ -4,6 +4,8 @@
 #include "actions/action_executor.h"
 #include "common/param_string.h"
 #include "data/field_checks.h"
+#include "data/field_text.h"
+#include "engine/records/record_store.h"
 #include "engine/database/database_defaults.h"
 #include "engine/model/form_lookups.h"
 #include "common/number_text.h"
@@ -19,6 +21,17 @@ namespace {
 QWidget* HostWidget(FormHost& host)
 {
     return host.HostWindow() ? host.HostWindow()->Widget() : nullptr;
+}
+
+// A record the host does not show has no old values kept there: the copy in the file still
+// holds the field as it was before this change.
+QString StoredFieldText(int32_t recordID, int32_t fieldID)
+{
+    if (recordID <= 0)
+        return QString();
+    RecordData stored;
+    neLoadZqRec(recordID, stored, true, false);
+    return stored.ID == recordID ? GetFieldText(stored, fieldID, false, false, QString()) : QString();
 }
 
 }  // namespace
@@ -40,7 +53,8 @@ void FieldOnChange(FormHost& host, RecordData& record, int32_t fieldID, const QS
     const QString action = GetPar(element.Params, QStringLiteral("onchange"));
     if (GetParLong(element.Params, QStringLiteral("onchange_use")) == 1 && IsActionRef(action)) {
         QString variables = context;
-        SetPar(variables, QStringLiteral("old_value"), host.FormOldValues.Get(fieldID));
+        SetPar(variables, QStringLiteral("old_value"),
+               shownHere ? host.FormOldValues.Get(fieldID) : StoredFieldText(record.ID, fieldID));
         RunAction(action, &record, HostWidget(host), variables);
         if (shownHere)
             KeepOldFieldValue(host, record, static_cast<int16_t>(formIndex), fieldID);
