@@ -85,18 +85,10 @@ protected:
         for (int16_t e = 0; e < form.ElementCount && image == 0; ++e)
             if (form.Elements[size_t(e)].Kind == kElementImage)
                 image = form.Elements[size_t(e)].ID;
-        if (image == 0) {
-            const int16_t e = form.ElementCount;
-            InitFormFields(formIndex, e, kElementImage);
-            ElementDef& el = form.Elements[static_cast<size_t>(e)];
-            el.Name = QStringLiteral("Web picture");
-            el.Top = 300;
-            el.Left = 9000;
-            el.Width = 1500;
-            el.Height = 1500;
-            ++form.ElementCount;
-            image = el.ID;
-        }
+        if (image == 0)
+            image = AddFormElement(formIndex, kElementImage, QStringLiteral("Web picture"),
+                                   QRect(9000, 300, 1500, 1500))
+                        .ID;
         AddButton(
             formIndex, QStringLiteral("Picture from the web"),
             ScriptAct({Line(Act(QStringLiteral("fieldimage"),
