@@ -38,6 +38,28 @@ void RemoveNoCase(QString& text, const QString& what)
     text.replace(what, QString(), Qt::CaseInsensitive);
 }
 
+// Where a switch stands as a word of its own: at the start of the line or after a blank, and
+// ending with its blank or the line. A database path may hold the same letters ("my-logbook",
+// "/tmp/x-Share1"), and they stay part of the path.
+qsizetype FindSwitch(const QString& text, const QString& flag, qsizetype from = 0)
+{
+    for (qsizetype at = text.indexOf(flag, from, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(flag, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + flag.size();
+        const bool starts = at == 0 || text.at(at - 1).isSpace();
+        const bool ends = flag.endsWith(QLatin1Char(' ')) || end == text.size() || text.at(end).isSpace();
+        if (starts && ends)
+            return at;
+    }
+    return -1;
+}
+
+void RemoveSwitch(QString& text, const QString& flag)
+{
+    for (qsizetype at = FindSwitch(text, flag); at >= 0; at = FindSwitch(text, flag, at))
+        text.remove(at, flag.size());
+}
+
 // A numeric switch: read up to the next blank, then cut out as the number is written.
 int32_t TakeNumber(QString& text, const QString& marker)
 {
@@ -90,7 +112,7 @@ void ParseCommandLine(const QString& line)
     QString path = command;
     for (const char* flag :
          {"-empty ", "-close ", "-test ", "-log ", "-log", "-convert ", "-noscripts ", "-noscripts"})
-        RemoveNoCase(path, QString::fromLatin1(flag));
+        RemoveSwitch(path, QString::fromLatin1(flag));
     c.CmdUser = ValueBetween(path, QStringLiteral("-user:"), QStringLiteral("#"));
     RemoveNoCase(path, QStringLiteral("-user:") + c.CmdUser + QLatin1Char('#'));
     c.CmdPassword = ValueBetween(path, QStringLiteral("-password:"), QStringLiteral("#"));
@@ -104,8 +126,11 @@ void ParseCommandLine(const QString& line)
         c.CmdPort = 6420;
     c.MonitorId = TakeNumber(path, QStringLiteral("-mon_id:"));
     c.MonitorHwnd = TakeNumber(path, QStringLiteral("-mon_hwnd:"));
-    c.CmdShare = path.contains(QLatin1String("-share "));
-    RemoveNoCase(path, QStringLiteral("-share"));
+    // Shared only by the switch written in small letters, as before.
+    for (qsizetype at = FindSwitch(path, QStringLiteral("-share ")); at >= 0 && !c.CmdShare;
+         at = FindSwitch(path, QStringLiteral("-share "), at + 1))
+        c.CmdShare = path.mid(at, 6) == QLatin1String("-share");
+    RemoveSwitch(path, QStringLiteral("-share"));
     c.CmdDatabasePath = path.trimmed();
     Globals().CommandLine = command;
 }

@@ -2,6 +2,9 @@
 
 #include "startup/program_folders.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 TEST_F(ProgramTest, StartWithoutDatabaseShowsTheGreyWorkspaceAndTheWelcomePage)
@@ -49,6 +52,31 @@ TEST_F(ProgramTest, DatabaseOnTheCommandLineReachesWorkModeWithItsFolderTree)
     EXPECT_EQ(WorkMode().CallCount, 1);
     EXPECT_TRUE(w.RecordBarDrawn);
     EXPECT_FALSE(uitest::Capture(w, QStringLiteral("main_work_mode")).isEmpty());
+}
+
+// A database whose folder and name hold the letters of a switch ("-log", "-Share") opens from
+// the command line as it is named: only a switch standing as a word of its own is taken.
+TEST_F(ProgramTest, ADatabaseNamedLikeASwitchOpensFromTheCommandLine)
+{
+    const QString made = MakeDatabase({QStringLiteral("Customers")}, 1);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("x-Share1"))));
+    const QString path = dir.filePath(QStringLiteral("x-Share1/my-logbook.zym"));
+    ASSERT_TRUE(QFile::rename(made, path));
+    // A path taken apart finds no file: the welcome page that comes then is closed as the user
+    // would, and the test fails instead of waiting on it.
+    WindowLook welcome(
+        [] {
+            ui::Window* w = ui::FindForm(QStringLiteral("WizardForm"));
+            return w && w->Visible() ? w : nullptr;
+        },
+        [](ui::Window& page) {
+            ADD_FAILURE() << "the welcome page came: the database was not found";
+            CloseAsTheUser(page);
+        });
+    ASSERT_TRUE(RunProgramStart(path + QStringLiteral(" -log"), prog));
+    EXPECT_FALSE(Globals().NoDatabase);
+    EXPECT_EQ(Model().DatabaseNow.FilePath, path);
+    EXPECT_TRUE(messages.empty()) << messages[0].Text.toStdString();
 }
 
 // A database handed over by another copy of the program opens only once the event loop runs,

@@ -31,7 +31,12 @@ TEST_F(CommandLine, SwitchesAndPath)
         {"/a.zym -port:07000 x", "/a.zym -port:07000 x", "", 7000, false, 0},
         {"/a.zym -share", "/a.zym", "", 6420, false, 0},
         {"/a.zym -mon_id:5 -mon_hwnd:4242 -empty", "/a.zym -empty", "", 6420, false, 4242},
-        {"/a-log-share.zym", "/a.zym", "", 6420, false, 0},
+        // The same letters inside a path are part of it: a folder or file name keeps them.
+        {"/a-log-share.zym", "/a-log-share.zym", "", 6420, false, 0},
+        {"/home/me/my-logbook.zym -log", "/home/me/my-logbook.zym", "", 6420, false, 0},
+        {"/tmp/x-LogAbc/club.zym", "/tmp/x-LogAbc/club.zym", "", 6420, false, 0},
+        {"/d/my-shared.zym -share ", "/d/my-shared.zym", "", 6420, true, 0},
+        {"/d/x-noscripts/y-test -test z.zym", "/d/x-noscripts/y-test z.zym", "", 6420, false, 0},
         {"-test -close -convert -noscripts", "", "", 6420, false, 0},
         // Flags without their blank at the end of the line stay, except these two.
         {"/a.zym -noscripts -test", "/a.zym -test", "", 6420, false, 0},
