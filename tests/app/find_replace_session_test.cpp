@@ -52,6 +52,14 @@ protected:
         CloseMadeDatabase();
         return path;
     }
+    // Started on the club with its scripts allowed, Ann shown in the pane.
+    bool StartWithAnnShown(const QString& path)
+    {
+        answers = {kMsgYes};  // the database's scripts may run
+        return Start(path) && ClickFolder(QStringLiteral("Members")) &&
+               WaitFor([] { return Listed(QStringLiteral("Ann")); }) &&
+               ShowRecordOf(QStringLiteral("Ann"), name);
+    }
     static QString Stored(int32_t id, int32_t field)
     {
         RecordData r;
@@ -190,11 +198,7 @@ TEST_F(FindReplaceSession, AReplacementElsewhereLeavesThePanesSheetsAlone)
 TEST_F(FindReplaceSession, AReplacementElsewhereGivesTheChangeActionThatRecordsOldValue)
 {
     const QString path = MakeTownClub(false, true);
-    answers = {kMsgYes};  // the database's scripts may run
-    ASSERT_TRUE(Start(path));
-    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
-    ASSERT_TRUE(WaitFor([] { return Listed(QStringLiteral("Ann")); }));
-    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+    ASSERT_TRUE(StartWithAnnShown(path));
     ASSERT_TRUE(ReplaceAllWithDialog(QStringLiteral("Bury"), QStringLiteral("Rome")));
     messages.clear();
     EXPECT_EQ(FieldText(name), QStringLiteral("Ann"));
@@ -204,6 +208,41 @@ TEST_F(FindReplaceSession, AReplacementElsewhereGivesTheChangeActionThatRecordsO
     EXPECT_EQ(Stored(ids[1], town), QStringLiteral("Rome"));
     EXPECT_EQ(Stored(ids[1], was), QStringLiteral("Bury"));
     EXPECT_EQ(Stored(ids[0], was), QString());
+}
+
+// Ann's town typed over in the pane, at first, after a replacement in Bob's record and after
+// Bob was shown and Ann again: each time the town's change action gets the town as it was.
+TEST_F(FindReplaceSession, ATownTypedOverGivesItsChangeActionTheTownBefore)
+{
+    const QString path = MakeTownClub(false, true);
+    ASSERT_TRUE(StartWithAnnShown(path));
+    enum class Before { Nothing, ReplacementElsewhere, AnotherRecordShown };
+    struct Step {
+        Before before;
+        const char* typed;
+        const char* was;
+    };
+    const Step steps[] = {{Before::Nothing, "Avon", "Ashby"},
+                          {Before::ReplacementElsewhere, "Ayr", "Avon"},
+                          {Before::AnotherRecordShown, "Alba", "Ayr"}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.typed);
+        if (s.before == Before::ReplacementElsewhere) {
+            ASSERT_TRUE(ReplaceAllWithDialog(QStringLiteral("Bury"), QStringLiteral("Rome")));
+            messages.clear();
+        } else if (s.before == Before::AnotherRecordShown) {
+            ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+            ASSERT_TRUE(ShowRecordOf(QStringLiteral("Ann"), name));
+        }
+        ASSERT_TRUE(TypeOver(QStringLiteral("Town"), QString::fromLatin1(s.typed)));
+        EXPECT_EQ(FieldText(QStringLiteral("Was")), QString::fromLatin1(s.was));
+    }
+    Look(QStringLiteral("find_replace_typed_old_value"));
+    ExpectQuietSession();
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    EXPECT_EQ(Stored(ids[0], town), QStringLiteral("Alba"));
+    EXPECT_EQ(Stored(ids[0], was), QStringLiteral("Ayr"));
+    EXPECT_EQ(Stored(ids[1], was), QStringLiteral("Bury"));
 }
 
 // A replacement while the record's own window is open: with the town changed there and not

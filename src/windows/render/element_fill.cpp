@@ -235,10 +235,11 @@ QString BuildElementAddress(const QString& urlTemplate, RecordData& record)
 
 namespace {
 
+// Text is kept too: its change action is told the value before the change like any other.
 bool KeepsOldValue(const FormDef& form, const ElementDef& el)
 {
     const int16_t t = GetElementDataType(form, el, false);
-    return t == 2 || t == 3 || t == 6 || t == 7 || t == 8;
+    return t == kTypeText || t == 2 || t == 3 || t == 6 || t == 7 || t == 8;
 }
 
 }  // namespace
@@ -270,7 +271,13 @@ QString SetElementControlFromRecord(FormHost& host, RecordData& record, int16_t 
     InternalChangeScope quiet;
     // A text box shows the field's text: it is taken once for the box and the old value.
     const bool shownAsText = el.Kind == kElementText || el.Kind == kElementMultiText;
-    const bool keepsOld = KeepsOldValue(form, el);
+    // A typed change not yet handed to the change handling refreshes its own box first: the
+    // value kept is still the one before it, which the change action is to be told.
+    const bool typedPending =
+        !RecordShow().FillingControls &&
+        ((el.Kind == kElementText && host.SomeText(c).Tag() == QLatin1String("1")) ||
+         (el.Kind == kElementMultiText && host.SomeTextM(c).Tag() == QLatin1String("1")));
+    const bool keepsOld = KeepsOldValue(form, el) && !typedPending;
     QString text;
     if (shownAsText)
         text = FieldText(record, elementID);
