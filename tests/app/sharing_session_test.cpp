@@ -20,9 +20,12 @@
 #include "startup/event_report.h"
 #include "startup/small_launchers.h"
 #include "startup/intro_form.h"
+#include "support/action_text.h"
 #include "support/fake_net_server.h"
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTcpServer>
 
 namespace {
@@ -236,6 +239,52 @@ TEST_F(SharingSession, LinesReportedBeforeTheNetworkWindowShowInItsLogWhenItOpen
                                QStringLiteral("log Reported later")};
     EXPECT_EQ(rows, expected) << rows.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(uitest::CellText(net.logList, net.logList.HeaderRows(), 1).isEmpty());
+}
+
+// Lines of the log picked with the mouse, a click and a shift-click or ctrl-clicks, are copied
+// together, each as its own line; with nothing picked the copy is empty.
+TEST_F(SharingSession, SeveralLogLinesPickedWithTheMouseAreCopiedTogether)
+{
+    ASSERT_TRUE(Start(MakeDatabase({QStringLiteral("Local")})));
+    InstallNetWindows();
+    uitest::Click(MainWindow().mnuDBOpt(2));
+    ASSERT_TRUE(NetWindowLoaded());
+    NetForm& net = NetWindow();
+    ASSERT_TRUE(net.Visible());
+    const int first = net.logList.PositionCount();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    uitest::Click(net.CopyButt);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
+    for (const char* line : {"Line one", "Line two", "Line three", "Line four"})
+        ReportEvent(QString::fromLatin1(line), QStringLiteral("log"));
+    ASSERT_EQ(net.logList.PositionCount(), first + 4);
+    const auto copied = [&] {
+        uitest::Click(net.CopyButt);
+        QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        EXPECT_EQ(lines.takeLast(), QString());
+        for (QString& l : lines) {
+            EXPECT_TRUE(l.startsWith(QLatin1Char('>'))) << l.toStdString();
+            l = l.section(QLatin1Char(' '), 1);  // without the time
+        }
+        return lines;
+    };
+    struct Pick {
+        const char* how;
+        std::vector<std::pair<int, int>> clicks;  // position after the first line, shift state
+        QStringList lines;
+    };
+    const std::vector<Pick> picks = {
+        {"one click", {{1, 0}}, {QStringLiteral("log Line two")}},
+        {"a click and a shift-click",
+         {{0, 0}, {2, 1}},
+         {QStringLiteral("log Line one"), QStringLiteral("log Line two"), QStringLiteral("log Line three")}},
+        {"ctrl-clicks", {{1, 0}, {3, 2}}, {QStringLiteral("log Line two"), QStringLiteral("log Line four")}},
+    };
+    for (const Pick& p : picks) {
+        for (const auto& [at, shift] : p.clicks)
+            uitest::ClickCell(net.logList, first + at, 3, ui::vbLeftButton, shift);
+        EXPECT_EQ(copied(), p.lines) << p.how;
+    }
 }
 
 // Another copy opens "address::port" through File > Open: with a wrong password the login

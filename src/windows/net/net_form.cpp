@@ -83,6 +83,8 @@ NetForm::NetForm() : ui::Window(QStringLiteral("NetForm"))
     CancelButt.SetCaption(GetText(8, 0));
     HelpButt.SetCaption(GetText(5, 0));
     PrepareListGrid(logList, 1.3f);
+    // Lines are copied several at a time.
+    logList.SetSelectionMode(ui::sgSelectMultiRows);
     logList.AddColumn(QStringLiteral("Time"), GetText(2124, 0));
     logList.AddColumn(QStringLiteral("Type"), GetText(2124, 1));
     logList.AddColumn(QStringLiteral("Desc"), GetText(2124, 2));
