@@ -187,6 +187,10 @@ int16_t DeleteCurrentFolder()
         int32_t target = bin;
         return MoveRoot(id, target, -1, m.UserIndexNow) ? 1 : -1;
     }
+    // Deleting for good is the file's own work, as at the tree's delete command: a client's copy
+    // has none, and a server's clients would go on showing the folder.
+    if (!IsNotNetworked(false))
+        return -1;
     if (ShowMessage(ReplaceStar(GetText(520, 2), m.RootNow.Name), kMsgYesNo | kMsgExclamation) != kMsgYes)
         return -1;
     return DeleteCurrentRoot() ? 1 : -1;

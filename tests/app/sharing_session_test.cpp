@@ -9,6 +9,7 @@
 #include "windows/dialogs/wizard/reconnect_page.h"
 #include "windows/dialogs/wizard/wizard_form.h"
 #include "engine/users/password_hash.h"
+#include "engine/model/forms_element.h"
 #include "engine/model/root_element.h"
 #include "engine/users/users_login.h"
 #include "windows/mainwin/main_timers.h"
@@ -571,6 +572,60 @@ TEST_F(SharingSession, ARecordMovedOnTheServerIntoTheShownFolderKeepsTheUserTher
     EXPECT_FALSE(Listed(QStringLiteral("Bob")));
     EXPECT_EQ(Troubles(), QString());
     Look(QStringLiteral("client_record_moved_in"));
+    server.quit();
+    server.wait();
+}
+
+// A script's "delete folder" on a folder in the recycle bin, run on a client, is refused as the
+// tree's delete command is: the server's file would keep the folder, so the client neither
+// says it is gone nor has the server delete its records.
+TEST_F(SharingSession, AClientsScriptDoesNotDeleteAFolderInTheRecycleBinForGood)
+{
+    MakeServed();
+    Model().Users[1].GroupID = Model().Groups[0].ID;  // ann has full control
+    const FormDef& form = Model().Forms[0];
+    const QString name = form.Elements[0].Name;
+    AddButton(0, QStringLiteral("Purge"), Act(QStringLiteral("delroot")));
+    SaveFormsEl();
+    const int32_t bin = Model().DatabaseNow.RecycleRootID;
+    ASSERT_GT(bin, 0);
+    const int32_t old = AddFolder(bin, QStringLiteral("Old"));
+    AddRecords(old, form.ID, {{{form.Elements[0].ID, QStringLiteral("Kept")}}});
+    SaveDB();
+    FakeServer server;
+    server.Elements = StoredElements();
+    // A deletion asked for is granted, as a server that let it would answer.
+    server.Reply = [](const QString& message) {
+        if (!message.startsWith(QLatin1String("DBAC")))
+            return QStringList();
+        const QString number = message.mid(4).section(kSep, 0, 0);
+        return QStringList{QStringLiteral("ACTR") + number + kSep + QStringLiteral("1") + kSep};
+    };
+    CloseMadeDatabase();
+    ASSERT_TRUE(StartAndServe(server));
+    ASSERT_TRUE(ConnectThroughTheOpenDialog(server)) << Troubles().toStdString();
+    ui::TreeNode* binNode = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        binNode = MainWindow().MainList.Node(QStringLiteral("root") + QString::number(bin));
+        return binNode != nullptr;
+    }));
+    binNode->SetExpanded(true);
+    uitest::Pump();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Old")));
+    ASSERT_EQ(Model().RootNow.ID, old);
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Kept"), name));
+
+    answers.push_back(kMsgYes);  // were it asked whether to delete for good
+    messages.clear();
+    ASSERT_TRUE(Press(QStringLiteral("Purge")));
+    uitest::Pump();
+    QStringList said;
+    for (const auto& m : messages)
+        said << m.Text;
+    EXPECT_TRUE(said.contains(GetText(1850, 2))) << said.join('\n').toStdString();
+    EXPECT_NE(FolderNode(QStringLiteral("Old")), nullptr);
+    for (const QString& m : server.Messages())
+        EXPECT_FALSE(m.startsWith(QLatin1String("DBAC"))) << m.toStdString();
     server.quit();
     server.wait();
 }
