@@ -20,6 +20,8 @@
 #include "windows/mainwin/main_window.h"
 #include "windows/scripts/script_form.h"
 
+#include <QThread>
+
 namespace {
 
 class ActionEditorSession : public UserSession {
@@ -162,6 +164,69 @@ TEST_F(ActionEditorSession, AnActionAddedInTheScriptEditorIsStoredAndDoesWhatIts
     EXPECT_EQ(shownTitle, QStringLiteral("From the editor"));
     EXPECT_EQ(shownStyle, kMsgYesNoCancel | kMsgQuestion);
     EXPECT_EQ(result, QStringLiteral("yes"));
+}
+
+// Add > Variable > User input: the chooser offers the actions that ask the user for a value;
+// the one chosen asks for its variable, its rows take a prompt with quotes and separators, and
+// after a restart the stored line holds them exactly as typed.
+TEST_F(ActionEditorSession, AVariableAddedFromTheVariableMenuIsChosenFilledAndStored)
+{
+    const QString path = CopyDelivered(QStringLiteral("example.zym"));
+    ASSERT_TRUE(Start(path));
+    ScriptForm& f = ui::Default<ScriptForm>();
+    const QString prompt = QStringLiteral("Your \"name\", please; a=b [x] {y},{z} 'q'");
+    QString key;
+    size_t before = 0;
+    QStringList offered;
+    WhenShown(QStringLiteral("ScriptForm"), [&](ui::Window&) {
+        key = OpenAtLastLine(f, before);
+        ASSERT_FALSE(key.isEmpty());
+        WhenShown(QStringLiteral("SelectFieldForm"), [&offered](ui::Window& w) {
+            auto& chooser = static_cast<SelectFieldForm&>(w);
+            int row = -1;
+            for (int p = chooser.lv2.HeaderRows(); p < chooser.lv2.PositionCount(); ++p) {
+                const QString code = chooser.lv2.CellValue(chooser.lv2.IndexAt(p), 0).toString();
+                offered << code;
+                if (code == QLatin1String("var_user"))
+                    row = p;
+            }
+            ASSERT_GE(row, 0);
+            uitest::ClickCell(chooser.lv2, row, 3);
+            uitest::Click(chooser.OkButt);
+        });
+        AnswerInput(QStringLiteral("greeting"));
+        WhenShown(QStringLiteral("SelectActForm"), [&](ui::Window& w) {
+            auto& editor = static_cast<SelectActForm&>(w);
+            EXPECT_EQ(editor.EditedAction.Code, QStringLiteral("var_user"));
+            EXPECT_EQ(editor.EditedAction.Params[0], QStringLiteral("greeting"));
+            uitest::Focus(editor.ParTextM(1));
+            uitest::Type(editor.ParTextM(1), prompt);
+            uitest::Focus(editor.VarText);
+            uitest::Type(editor.VarText, QStringLiteral("answer"));
+            uitest::Click(editor.OkButt);
+            EXPECT_FALSE(editor.Visible());
+        });
+        uitest::Click(f.mnuAddVar2(2));
+        for (int i = 0; i < 100 && !f.mnuAddVar.Tag().isEmpty(); ++i) {
+            QThread::msleep(5);
+            uitest::Pump();
+        }
+        ASSERT_EQ(f.Lines().size(), before + 1);
+        uitest::Click(f.CancelButt);
+    });
+    uitest::Click(MainWindow().mnuDesigner(2));
+    EXPECT_TRUE(offered.contains(QStringLiteral("var_date"))) << offered.join(' ').toStdString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("var_query"))) << offered.join(' ').toStdString();
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const ScriptLines stored = StoredLines(key);
+    ASSERT_EQ(stored.size(), before + 1);
+    const ScriptLine& line = stored[before];
+    EXPECT_EQ(GetPar(line.Options, QStringLiteral("varname")), QStringLiteral("answer"));
+    const ActionCall action = ParseActionStr(line.ActionText);
+    EXPECT_EQ(action.Code, QStringLiteral("var_user"));
+    EXPECT_EQ(action.Params[0], QStringLiteral("greeting"));
+    EXPECT_EQ(action.Params[1], prompt);
 }
 
 // A parameter whose value is a sort: the form is asked first, then the sort chooser for it, and

@@ -237,19 +237,24 @@ TEST_F(ScriptEditorSession, LinesAddedMovedFoldedFoundAndCommentedOutAreStoredBy
 
         // Add > Variable > Text by its access keys: the kind waits for the menu timer, which
         // may already have run while the keys were handled, and asks the action chooser for the
-        // line once; the delivered catalogue has no action of that kind, which the chooser says.
+        // line once, offering the text variable actions; cancelling it adds nothing.
         const size_t said = messages.size();
+        int offered = 0;
+        WhenShown(QStringLiteral("SelectFieldForm"), [&offered](ui::Window& w) {
+            ++offered;
+            uitest::CloseBox(w);
+        });
         uitest::Focus(f.sLineList);
         for (const QKeySequence& k :
              {QKeySequence(Qt::ALT | Qt::Key_A), QKeySequence(Qt::Key_V), QKeySequence(Qt::Key_T)})
             uitest::PressKeys(f, k);
-        for (int i = 0; i < 100 && (!f.mnuAddVar.Tag().isEmpty() || messages.size() == said); ++i) {
+        for (int i = 0; i < 100 && (!f.mnuAddVar.Tag().isEmpty() || offered == 0); ++i) {
             QThread::msleep(5);
             uitest::Pump();
         }
         EXPECT_TRUE(f.mnuAddVar.Tag().isEmpty());
-        ASSERT_EQ(messages.size(), said + 1);
-        EXPECT_EQ(messages.back().Text, ReplaceStar(GetText(513, 0), GetText(504, 3)));
+        EXPECT_EQ(offered, 1);
+        EXPECT_EQ(messages.size(), said);
         ASSERT_EQ(f.Lines().size(), before);
 
         // A comment by Ctrl+T, then a label and a go-to from the jump menu by its access keys, each
