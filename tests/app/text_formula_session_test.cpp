@@ -13,7 +13,10 @@
 #include "windows/dialogs/options/options_form.h"
 #include "windows/dialogs/options/options_pages.h"
 #include "windows/formula/formula_launchers.h"
+#include "windows/exchange/text_out_form.h"
+#include "windows/formula/code_form.h"
 #include "windows/formula/tf_form.h"
+#include "windows/mainwin/main_form.h"
 
 namespace {
 
@@ -108,6 +111,53 @@ TEST_F(TextFormulaSession, TheHtmlElementsTextIsWrittenInTheEditorFromItsButton)
     uitest::Pump();
     ASSERT_TRUE(editorSeen);
     EXPECT_EQ(boxText, QStringLiteral("Hello [") + field + QStringLiteral("], [$total] [%f(1)*2^n2]"));
+}
+
+// In Design > Text outputs > HTML output of the demo database, a formula is written through
+// the math button, its variables menu looked at on the way; the field menu of the template's
+// record type still inserts a field afterwards.
+TEST_F(TextFormulaSession, TheTemplatesFieldMenuStillInsertsAfterAFormulaWithItsVariablesMenu)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    bool shown = false, formulaSeen = false;
+    QString area;
+    WhenShown(QStringLiteral("TextOutForm"), [&](ui::Window& win) {
+        shown = true;
+        auto& f = static_cast<TextOutForm&>(win);
+        ASSERT_NE(f.CurrentTemplate(), nullptr);
+        uitest::ClickNode(f.ArList, QStringLiteral("area1"));
+        f.ArEditText.SetText(QString());
+        WhenShown(QStringLiteral("CodeForm"), [&](ui::Window& cw) {
+            auto& c = static_cast<CodeForm&>(cw);
+            formulaSeen = true;
+            {
+                // The variables menu is opened and left without a choice.
+                uitest::PopupAnswers popup({{QString(), 0}});
+                uitest::Click(c.VButt);
+                uitest::Pump();
+            }
+            c.CodeText.SetText(QString());
+            uitest::Type(c.CodeText, QStringLiteral("1+2"));
+            uitest::Click(c.RealOkButt);
+        });
+        uitest::Click(f.InsMathButt);
+        uitest::Pump();
+        f.ArEditText.SetSelStart(0);
+        {
+            uitest::PopupAnswers popup({{QStringLiteral("mnuInsField2"), 0}});
+            uitest::Click(f.InsFieldButt);
+            uitest::Pump();
+        }
+        area = f.ArEditText.Text();
+        uitest::Click(f.OkButt);
+    });
+    uitest::Click(MainWindow().mnuDesigner2(1));
+    uitest::Pump();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(formulaSeen);
+    EXPECT_TRUE(area.startsWith(u'[') && !area.startsWith(QLatin1String("[%"))) << area.toStdString();
+    EXPECT_TRUE(area.contains(QLatin1String("[%1+2]"))) << area.toStdString();
 }
 
 }  // namespace

@@ -387,10 +387,15 @@ void TFForm::PopupFields()
 void TFForm::InsMath()
 {
     QPointer<ui::TextBox> target = m_target;
+    const int16_t fieldForm = FieldFormIndex;
     const QString edited =
-        FormulaEditingCalls().EditFormula(QString(), 5, FieldFormIndex, QStringLiteral("-1"), QString());
-    // The formula editor may have pointed the service at its own box meanwhile.
+        FormulaEditingCalls().EditFormula(QString(), 5, fieldForm, QStringLiteral("-1"), QString());
+    // The formula editor may have pointed the service at its own box, and at no form, meanwhile.
     m_target = target;
+    if (FieldFormIndex != fieldForm) {
+        FieldFormIndex = fieldForm;
+        SetInsFieldButt();
+    }
     // An empty answer is the cancel: the editor gives back the empty formula it was handed.
     if (edited.isEmpty())
         return;
