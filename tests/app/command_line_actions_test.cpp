@@ -5,6 +5,7 @@
 #include "startup/monitor_report.h"
 #include "support/english_texts.h"
 #include "support/full_disk.h"
+#include "windows/mainwin/main_window.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,7 +14,22 @@
 
 namespace {
 
-class CommandLine : public StartupFixture {};
+// "-test" ends the program; a real exit here would leave Qt's quit flag set, and every modal
+// loop of the tests after it in this process would return at once.
+class CommandLine : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        ProgramExitCall() = [this](int) { ++exits; };
+    }
+    void TearDown() override
+    {
+        ProgramExitCall() = [](int) {};
+        StartupFixture::TearDown();
+    }
+    int exits = 0;
+};
 
 // What the call writes on standard error, read through a pipe (a full disk takes no file).
 QString StandardErrorOf(const std::function<void()>& call)
