@@ -16,6 +16,8 @@
 #include "support/log_in.h"
 #include "windows/mainwin/calendar_events.h"
 #include "windows/mainwin/root_calendar.h"
+#include "windows/records/record_form.h"
+#include "windows/render/element_controls.h"
 
 namespace {
 
@@ -152,6 +154,17 @@ protected:
     {
         static ui::CalendarEvent none;
         return Cal().Events().empty() ? none : Cal().Events().front();
+    }
+    // The control of the record window's element with the name.
+    static ui::Control* RecordWindowControl(RecordForm& window, const QString& element)
+    {
+        if (window.Host.FormFormI < 0)
+            return nullptr;
+        const FormDef& form = Model().Forms[window.Host.FormFormI];
+        for (int16_t e = 0; e < form.ElementCount; ++e)
+            if (form.Elements[static_cast<size_t>(e)].Name == element)
+                return GetElementControl(window.Host, e);
+        return nullptr;
     }
     static QString Stored(int32_t recordID, int32_t field)
     {
@@ -468,6 +481,54 @@ TEST_F(CalendarRulesSession, TheTimeScaleOfTheFolderGivesTheSlotsTheirLength)
     EXPECT_EQ(Stored(made.ID, f.to), QStringLiteral("12:00:00"));
     Look(QStringLiteral("calendar_week_two_hour_rows"));
     ExpectQuietSession();
+}
+
+// A double click opens the event's record in its window: what the user keeps there the
+// calendar shows at once, on the day typed, and the file holds it after a restart.
+TEST_F(CalendarRulesSession, WhatTheRecordWindowKeepsTheEventShowsAtOnce)
+{
+    DiaryFields f;
+    const QString path = MakeDiary({{"xcal_date1", "Start"}, {"xcal_defview", "2"}, {"xcal_actdouble", "2"}},
+                                   {{{1, QStringLiteral("Dentist")}, {2, QStringLiteral("2025-03-12")}}}, f);
+    ASSERT_TRUE(ShowCalendarAround(path, QDate(2025, 3, 12)));
+    const QString title = Model().Forms[0].Elements[0].Name;
+    ui::Calendar& cal = Cal();
+    ASSERT_EQ(cal.EventCount(), 1);
+    const int32_t id = Only().ID;
+    bool shown = false;
+    WhenShown(QStringLiteral("RecordForm"), [&](ui::Window& window) {
+        auto& w = static_cast<RecordForm&>(window);
+        shown = true;
+        for (const auto& [element, text] :
+             {std::pair<QString, QString>{title, QStringLiteral("Dentist, moved")},
+              {QStringLiteral("Start"), QStringLiteral("2025-03-14")}}) {
+            auto* box = dynamic_cast<ui::TextBox*>(RecordWindowControl(w, element));
+            ASSERT_TRUE(box) << element.toStdString();
+            uitest::Focus(*box);
+            uitest::PressKey(*box, 'A', kCtrl);
+            uitest::Type(*box, text);
+            uitest::PressKey(*box, kKeyTab);
+        }
+        uitest::Click(w.OkButt);
+    });
+    const QPointF at = cal.EventBox(id).center();
+    uitest::DblClickAt(cal, at.x(), at.y());
+    ASSERT_TRUE(WaitFor([&] {
+        const ui::Window* w = ui::FindForm(QStringLiteral("RecordForm"));
+        return shown && !(w && w->Visible());
+    })) << "the record window opened and was left";
+    uitest::Pump();
+    ASSERT_EQ(cal.EventCount(), 1);
+    EXPECT_EQ(Only().Subject, QStringLiteral("Dentist, moved"));
+    EXPECT_EQ(Only().Start, At(14));
+    Look(QStringLiteral("calendar_event_after_its_record_window"));
+    ExpectQuietSession();
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    EXPECT_EQ(Stored(id, f.start), QStringLiteral("2025-03-14"));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Cal")));
+    ASSERT_EQ(Cal().EventCount(), 1);
+    EXPECT_EQ(Only().Subject, QStringLiteral("Dentist, moved"));
 }
 
 }  // namespace
