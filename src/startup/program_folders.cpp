@@ -93,6 +93,8 @@ ProgramFoldersState& ProgramFolders()
 void ResetProgramFolders()
 {
     Delivered().Join();
+    // The run's temp folder is private to it: a fresh start would make another and leave this one.
+    RemoveTempFolder();
     Instance() = ProgramFoldersState{};
 }
 
