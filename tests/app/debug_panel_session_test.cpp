@@ -39,17 +39,6 @@ protected:
         CloseMadeDatabase();
         return path;
     }
-    bool OpenPanel()
-    {
-        SetPar(OptionsModule().OptionsParams, QStringLiteral("developer_tools"), QStringLiteral("1"));
-        MainForm& w = MainWindow();
-        for (QChar ch : DebugSequence())
-            uitest::Type(w.ubPic(0), QString(ch));
-        uitest::Pump();
-        if (w.DebugRestoreButt.Visible())
-            uitest::Click(w.DebugRestoreButt);
-        return w.DebugFrame.Visible();
-    }
     static int Mode(const QString& path)
     {
         struct stat st {};
@@ -59,7 +48,7 @@ protected:
     bool StartWithPanel(bool damageBob = false)
     {
         path_ = MakeMembers(damageBob, bobID_);
-        return Start(path_) && OpenPanel();
+        return Start(path_) && OpenDebugPanel();
     }
     // The database closed through the File menu, then "Restore Db..." of its file into
     // restored.txt; what it holds.

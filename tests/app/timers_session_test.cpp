@@ -10,6 +10,8 @@
 #include "windows/scripts/timer_form.h"
 #include "windows/mainwin/database_timers.h"
 #include "windows/mainwin/main_timers.h"
+#include "windows/mainwin/main_form.h"
+#include "windows/mainwin/main_window.h"
 
 namespace {
 
@@ -19,6 +21,19 @@ template <class T>
 T* Control(ui::Window& w, const char* name)
 {
     return dynamic_cast<T*>(w.FindControl(QString::fromLatin1(name)));
+}
+
+// The example's "Weekly call" chosen in the timers window and switched on, also for while the
+// program is in the background.
+void SwitchOnWeeklyCall(TimerForm& f)
+{
+    for (ui::TreeNode* n : f.tList.Nodes())
+        if (n->Text() == QLatin1String("Weekly call"))
+            uitest::ClickNode(f.tList, n->Key());
+    ASSERT_TRUE(f.tPic.Visible());
+    ASSERT_EQ(f.EnabledCheck.Value(), ui::vbUnchecked);
+    uitest::Click(f.EnabledCheck);
+    uitest::Click(f.DontCheckActiveCheck);
 }
 
 TEST_F(TimersSession, ATimerMadeInTheWindowRunsWeeklyAfterARestart)
@@ -96,13 +111,7 @@ TEST_F(TimersSession, TheExamplesTimerShowsItsTextOnceWhileItsBoxIsUp)
     bool shown = false;
     WhenShown(QStringLiteral("TimerForm"), [&shown](ui::Window& w) {
         auto& f = static_cast<TimerForm&>(w);
-        for (ui::TreeNode* n : f.tList.Nodes())
-            if (n->Text() == QLatin1String("Weekly call"))
-                uitest::ClickNode(f.tList, n->Key());
-        ASSERT_TRUE(f.tPic.Visible());
-        ASSERT_EQ(f.EnabledCheck.Value(), ui::vbUnchecked);
-        uitest::Click(f.EnabledCheck);
-        uitest::Click(f.DontCheckActiveCheck);
+        SwitchOnWeeklyCall(f);
         shown = true;
         uitest::Click(f.CancelButt);
     });
@@ -127,6 +136,45 @@ TEST_F(TimersSession, TheExamplesTimerShowsItsTextOnceWhileItsBoxIsUp)
     const TimerDef& t = Model().Timers[0];
     EXPECT_EQ(t.Title, QStringLiteral("Weekly call"));
     EXPECT_EQ(t.LastRun, QStringLiteral("2026-12-28 09:30:00"));
+}
+
+// The developer panel's "No Timers" box, ticked by the developer, switches the timers off: the
+// example's weekly timer, due on a Monday morning, shows nothing; the log says it was not run,
+// and it counts as run, so that it does not come later when the box is cleared again.
+TEST_F(TimersSession, TheDebugPanelsNoTimersBoxKeepsADueTimerFromRunning)
+{
+    const QString path = CopyDelivered(QStringLiteral("example.zym"));
+    ASSERT_TRUE(Start(path));
+    MainClock() = [] { return QDateTime(QDate(2026, 12, 28), QTime(9, 30)); };  // a Monday
+    WhenShown(QStringLiteral("TimerForm"), [](ui::Window& w) {
+        auto& f = static_cast<TimerForm&>(w);
+        SwitchOnWeeklyCall(f);
+        uitest::Click(f.CancelButt);
+    });
+    ASSERT_TRUE(OpenDebugPanel());
+    MainForm& w = MainWindow();
+    ASSERT_EQ(w.DebugCheck(3).Value(), ui::vbUnchecked);
+    uitest::Click(w.DebugCheck(3));
+    ASSERT_EQ(w.DebugCheck(3).Value(), ui::vbChecked);
+
+    uitest::Click(w.mnuDesigner(7));
+    for (int tick = 0; tick < 3; ++tick) {
+        TimersTimer_Timer();
+        uitest::Pump();
+    }
+    EXPECT_TRUE(messages.empty()) << messages[0].Text.toStdString();
+    int offLines = 0;
+    for (const auto& [kind, text] : events)
+        offLines += kind == QLatin1String("timers") &&
+                    text == QLatin1String("Timers are off. Not executed: Weekly call");
+    EXPECT_EQ(offLines, 1);
+    EXPECT_EQ(Model().Timers[0].LastRun, QStringLiteral("2026-12-28 09:30:00"));
+
+    // Cleared again, the timer already counted as run today stays quiet.
+    uitest::Click(w.DebugCheck(3));
+    TimersTimer_Timer();
+    uitest::Pump();
+    EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

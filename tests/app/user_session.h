@@ -481,6 +481,19 @@ protected:
         return lines.join(QLatin1Char('\n'));
     }
 
+    // The developer panel opened by its key sequence on the button bar, with the developer
+    // tools on, and restored from its strip; whether it shows.
+    static bool OpenDebugPanel()
+    {
+        SetPar(OptionsModule().OptionsParams, QStringLiteral("developer_tools"), QStringLiteral("1"));
+        MainForm& w = MainWindow();
+        for (QChar ch : DebugSequence())
+            uitest::Type(w.ubPic(0), QString(ch));
+        uitest::Pump();
+        if (w.DebugRestoreButt.Visible())
+            uitest::Click(w.DebugRestoreButt);
+        return w.DebugFrame.Visible();
+    }
     // A picture of the main window under build/test-output.
     static void Look(const QString& name) { uitest::Capture(MainWindow(), name); }
     // A writable copy of a database delivered in the program's engine folder, in the test's folder.

@@ -11,6 +11,7 @@
 #include "engine/records/record_store.h"
 #include "engine/users/users_login.h"
 #include "common/number_text.h"
+#include "windows/mainwin/database_timers.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_window.h"
 #include "engine/database/storage_doors.h"
@@ -417,6 +418,8 @@ void DebugCheckClick(int index)
         SaveRootEl(m.RootNow.ID, m.RootNow, false);
     } else if (index == 2) {
         DebugPanel().NoMailing = value == u"1";
+    } else if (index == 3) {
+        DatabaseTimers().NoTimersChecked = value == u"1";
     }
 }
 
