@@ -10,6 +10,7 @@
 #include "windows/scripts/timer_form.h"
 #include "windows/mainwin/database_timers.h"
 #include "windows/mainwin/main_timers.h"
+#include "exchange/script_scan.h"
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_window.h"
 
@@ -175,6 +176,104 @@ TEST_F(TimersSession, TheDebugPanelsNoTimersBoxKeepsADueTimerFromRunning)
     TimersTimer_Timer();
     uitest::Pump();
     EXPECT_TRUE(messages.empty());
+}
+
+// The example's weekly timer, given a breakpoint on its message line in its script, runs in the
+// background while the user has the script designer open with a line just added. The stop
+// comes up in a window of its own; Continue lets the timer's message show. The designer keeps
+// the script the user was editing, and stores it with the new line when it closes.
+TEST_F(TimersSession, ATimerStoppedAtItsBreakpointWhileTheDesignerIsOpenLeavesTheEditedScript)
+{
+    const QString path = CopyDelivered(QStringLiteral("example.zym"));
+    ASSERT_TRUE(Start(path));
+    MainClock() = [] { return QDateTime(QDate(2026, 12, 28), QTime(9, 30)); };  // a Monday
+    int breakLine = -1;
+    WhenShown(QStringLiteral("TimerForm"), [&breakLine](ui::Window& w) {
+        auto& f = static_cast<TimerForm&>(w);
+        SwitchOnWeeklyCall(f);
+        // F9 on the script's action line, then Ctrl+S.
+        WhenShown(QStringLiteral("ScriptForm"), [&breakLine](ui::Window& editor) {
+            auto& s = static_cast<ScriptForm&>(editor);
+            for (size_t i = 0; i < s.Lines().size() && breakLine < 0; ++i)
+                if (s.Lines()[i].Kind == kLineAction)
+                    breakLine = static_cast<int>(i);
+            ASSERT_GE(breakLine, 0);
+            s.sLineList.SetCurrentRow(breakLine);
+            uitest::PressKey(s.sLineList, 120);
+            uitest::PressKey(s.sLineList, 'S', kCtrl);
+        });
+        uitest::Click(f.ActButt);
+        uitest::Click(f.CancelButt);
+    });
+    uitest::Click(MainWindow().mnuDesigner(7));
+    ASSERT_GE(breakLine, 0);
+    ASSERT_EQ(GetPar(Model().DatabaseNow.Params, QStringLiteral("script_debug_mode")), QStringLiteral("1"));
+
+    ScriptForm& designer = ui::Default<ScriptForm>();
+    QString key;
+    size_t before = 0;
+    int stoppedAt = -1;
+    bool stopInDesigner = false;
+    std::function<void()> atStop = [&] {
+        for (ui::Window* w : ui::Forms())
+            if (auto* s = dynamic_cast<ScriptForm*>(w); s && s->Visible() && s->DebugMode) {
+                stoppedAt = s->sLineNow();
+                stopInDesigner = s == &designer;
+                uitest::Capture(*s, QStringLiteral("timer_stop_over_designer"));
+                uitest::Click(s->Debug1);
+                return;
+            }
+        uitest::Later(atStop, 10);
+    };
+    bool edited = false;
+    WhenShown(QStringLiteral("ScriptForm"), [&](ui::Window&) {
+        for (ui::TreeNode* node : designer.BrowseTree.Nodes()) {
+            if (!node->Key().contains(QStringLiteral("::")))
+                continue;
+            designer.BrowseTree.SetSelectedItem(node);
+            uitest::PressKey(designer.BrowseTree, 13);
+            if (!designer.Lines().empty())
+                break;
+        }
+        key = designer.CurrentScriptKey;
+        before = designer.Lines().size();
+        ASSERT_GT(before, 0u);
+        WhenShown(QStringLiteral("InputForm"), [](ui::Window& w) {
+            uitest::Type(*Control<ui::TextBox>(w, "MText"), QStringLiteral("added before the timer"));
+            uitest::Click(*Control<ui::CommandButton>(w, "OkButt"));
+        });
+        uitest::PressKey(designer.sLineList, 'T', kCtrl);
+        ASSERT_EQ(designer.Lines().size(), before + 1);
+        // The half-second tick while the designer is up.
+        uitest::Later(atStop, 10);
+        TimersTimer_Timer();
+        uitest::Pump();
+        EXPECT_TRUE(designer.Visible());
+        EXPECT_TRUE(designer.DesignerMode);
+        EXPECT_FALSE(designer.DebugMode);
+        EXPECT_EQ(designer.CurrentScriptKey, key);
+        EXPECT_EQ(designer.Lines().size(), before + 1);
+        edited = true;
+        uitest::Click(designer.CancelButt);
+    });
+    uitest::Click(MainWindow().mnuDesigner(2));
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(stoppedAt, breakLine);
+    EXPECT_FALSE(stopInDesigner);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text, QStringLiteral("Call a friend today."));
+    EXPECT_EQ(Model().Timers[0].LastRun, QStringLiteral("2026-12-28 09:30:00"));
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    ScriptWalk().ScriptBuffer.clear();
+    ForEachScript(QStringLiteral("get_script"), key);
+    ScriptLines stored;
+    ParseScriptText(ParseActionStr(ScriptWalk().ScriptBuffer).Params[0], stored);
+    ASSERT_EQ(stored.size(), before + 1);
+    bool found = false;
+    for (const ScriptLine& line : stored)
+        found |= line.Kind == kLineComment && line.ActionText == QLatin1String("added before the timer");
+    EXPECT_TRUE(found);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QTime>
 #include <QUrl>
+#include <memory>
 #include "startup/dialog_results.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
@@ -1285,7 +1286,19 @@ QString EditScriptInEditor(const QString& text)
 
 int16_t WaitScriptDebugCommand()
 {
-    ScriptForm& form = ui::Default<ScriptForm>();
+    ScriptForm& shared = ui::Default<ScriptForm>();
+    // A script that stops while the shared editor is open on a script of its own (a timer that
+    // runs in the background) is shown in a window of its own: the editor keeps its lines.
+    if (shared.Visible() && !shared.DebugInEditor) {
+        auto own = std::make_unique<ScriptForm>();
+        own->Init(QStringLiteral("debug"), 0, QString());
+        own->DebugCommand = 0;
+        own->Show(ui::vbModal);
+        const int16_t command = own->DebugCommand;
+        own->Unload();
+        return command;
+    }
+    ScriptForm& form = shared;
     form.Init(QStringLiteral("debug"), 0, QString());
     if (form.DebugInEditor) {
         form.DebugCommandGiven = false;
