@@ -12,7 +12,10 @@
 #include "actions/action_executor.h"
 #include "support/action_text.h"
 
+#include "engine/model/form_lookups.h"
+
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QImage>
 #include <QWheelEvent>
 
@@ -538,4 +541,55 @@ TEST_F(PrintDialogSession, OnTheDemoHugeCellMarginsFromTheFileKeepTheTasksOnTheS
         EXPECT_TRUE(shown.onSheet) << c.top << " " << c.bottom;
     }
     ExpectQuietSession();
+}
+
+// On the demo, a task's button opens the results window of the task list; its quick print
+// puts every task on paper and tells of no trouble: the window then shows its own run again
+// instead of having that refused as if a report were still being printed.
+TEST_F(PrintDialogSession, OnTheDemoTheResultsWindowsQuickPrintTellsOfNoTrouble)
+{
+    if (!HavePdfTools() || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    int32_t list = -1;
+    for (const ReportStyle& style : ReportTables().Styles)
+        if (style.Name == QLatin1String("Task list"))
+            list = style.ID;
+    ASSERT_GE(list, 0);
+    const int32_t taskForm = GetFormIndex(ClampedInt32(
+        ValD(GetPar(ReportTables().Styles[size_t(*FindRSIndex(list))].Pars, QStringLiteral("formid")))));
+    ASSERT_GE(taskForm, 0);
+    const QString taskName = Model().Forms[size_t(taskForm)].Elements[0].Name;
+    for (const char* kind : {"prn", "rep"})
+        AddButton(taskForm, QStringLiteral("Results_") + QLatin1String(kind),
+                  Act("summary", {QStringLiteral("2"), QString::number(list), QLatin1String(kind)}));
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Task 2"), taskName));
+
+    for (const char* kind : {"prn", "rep"}) {
+        SCOPED_TRACE(kind);
+        const QString out = dir.filePath(QStringLiteral("results-%1.pdf").arg(QLatin1String(kind)));
+        draw::ThePrinter().SetOutputFile(out);
+        bool seen = false;
+        WhenShown(QStringLiteral("SlideForm"), [&](ui::Window& window) {
+            seen = true;
+            auto& r = static_cast<SlideForm&>(window);
+            uitest::Click(r.mnuPrint);
+            uitest::Capture(r, QStringLiteral("demo_results_printed_%1").arg(QLatin1String(kind)));
+            uitest::Click(r.mnuClose);
+        });
+        ASSERT_TRUE(Press(QStringLiteral("Results_") + QLatin1String(kind)));
+        ASSERT_TRUE(seen);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+        text.waitForFinished(20000);
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        for (int i = 1; i <= 40; ++i)
+            EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("Task %1\\b").arg(i)))) << i;
+        EXPECT_TRUE(messages.empty()) << messages[0].Text.toStdString();
+        EXPECT_EQ(Troubles().toStdString(), "");
+        events.clear();
+    }
 }

@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace {
@@ -423,7 +424,8 @@ void SlideForm::mnuPrint_Click()
         ShowMessage(GetText(767, 0), kMsgExclamation, QString());
         return;
     }
-    ReportBusyScope busy;
+    // Busy only while printing: the window's own run afterwards is no second report.
+    std::optional<ReportBusyScope> busy(std::in_place);
     ApplyPrinterSettings(ReportRun().CurrentStyle.Pars);
     const double width = printer.Width();
     const double height = printer.Height();
@@ -522,6 +524,7 @@ void SlideForm::mnuPrint_Click()
                     QStringLiteral("warning"));
         ShowMessage(GetText(767, 0), kMsgExclamation, QString());
     }
+    busy.reset();
     // The window shows its own run again.
     SetReportDrawFlags(false, false);
     ShowResultsPage(SlidePage, false);
