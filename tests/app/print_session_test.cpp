@@ -593,3 +593,42 @@ TEST_F(PrintDialogSession, OnTheDemoTheResultsWindowsQuickPrintTellsOfNoTrouble)
         events.clear();
     }
 }
+
+// On the demo, File > Print of the chart folder "Hours by month" with letter paper in
+// landscape chosen in the print dialog: the page comes out so, into a file as on a printer.
+TEST_F(PrintDialogSession, OnTheDemoTheChartFolderPrintsOnThePaperChosenInThePrintDialog)
+{
+    if (!HavePdfTools())
+        GTEST_SKIP() << "pdfinfo and pdftoppm (poppler-utils) are not installed";
+    draw::ResetPrinterForTests();
+    draw::SystemPrinterNames() = [] { return QStringList{QStringLiteral("Office")}; };
+    draw::SystemDefaultPrinter() = [] { return QStringLiteral("Office"); };
+    ASSERT_TRUE(Start(CopyDelivered(QStringLiteral("demo.zym"))));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Hours by month")));
+    for (const bool toFile : {true, false}) {
+        SCOPED_TRACE(toFile ? "into a file" : "on the printer");
+        const QString pdf =
+            dir.filePath(toFile ? QStringLiteral("chart-file.pdf") : QStringLiteral("chart-printer.pdf"));
+        if (!toFile)
+            draw::ThePrinter().SetOutputFile(pdf);
+        bool asked = false;
+        ui::SetPrintDialogAnswerer([&](ui::PrintDialogRequest& r) {
+            asked = true;
+            r.printToFile = toFile;
+            r.outputFile = toFile ? pdf : QString();
+            r.printerName = QStringLiteral("Office");
+            r.paperSize = draw::vbPRPSLetter;
+            r.orientation = draw::vbPRORLandscape;
+            return true;
+        });
+        uitest::Click(MainWindow().mnuPrint);
+        uitest::Pump();
+        ui::SetPrintDialogAnswerer(nullptr);
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(PdfInfoField(PdfInfo(pdf), "Page size").toStdString(), "792 x 612 pts (letter)");
+        EXPECT_EQ(PdfPages(pdf), 1);
+        PdfToPngs(pdf, toFile ? QStringLiteral("demo_chart_letter_file")
+                              : QStringLiteral("demo_chart_letter_printer"));
+    }
+    ExpectQuietSession();
+}

@@ -19,6 +19,7 @@
 #include "platform/vb/vb_date.h"
 #include "reports/report_pages.h"
 #include "reports/report_pdf.h"
+#include "windows/reports/printer_setup.h"
 #include "windows/reports/report_printing.h"
 #include "startup/globals.h"
 #include "startup/event_report.h"
@@ -381,10 +382,15 @@ ReportPages RootChartPages(double widthTwips, double heightTwips)
     return pages;
 }
 
-bool WriteFolderPagesPdf(const FolderPagesOfSize& pagesOfSize, const QString& path)
+bool WriteFolderPagesPdf(const FolderPagesOfSize& pagesOfSize, const QString& path, int paperSize,
+                         int orientation)
 {
-    const QSizeF sheet = PaperTwips(draw::vbPRPSA4, draw::vbPRORPortrait);
+    const int paper = paperSize != 0 ? paperSize : draw::vbPRPSA4;
+    const int turned = orientation == draw::vbPRORLandscape ? draw::vbPRORLandscape : draw::vbPRORPortrait;
+    const QSizeF sheet = PaperTwips(paper, turned);
     ReportPages pages = pagesOfSize(sheet.width(), sheet.height());
+    pages.PaperSize = paper;
+    pages.Orientation = turned;
     return WriteReportPdf(pages, 0, 0, path);
 }
 
@@ -393,13 +399,15 @@ void PrintFolderPagesThroughDialog(const FolderPagesOfSize& pagesOfSize)
     ui::PrintDialogRequest request;
     if (!ui::ShowPrintDialog(request))
         return;
+    // The paper, orientation and copies chosen in the dialog are those printed on.
     if (request.printToFile && !request.outputFile.isEmpty()) {
-        WriteFolderPagesPdf(pagesOfSize, request.outputFile);
+        WriteFolderPagesPdf(pagesOfSize, request.outputFile, request.paperSize, request.orientation);
         return;
     }
     draw::Printer& printer = draw::ThePrinter();
     if (!request.printerName.isEmpty())
         printer.SetCurrentPrinter(request.printerName);
+    ApplyPrintDialogChoices(printer, request);
     ReportPages pages = pagesOfSize(printer.Width(), printer.Height());
     // A sheet of no size has been told of already; any other failure is told here, as the
     // print dialog of reports tells it.

@@ -48,7 +48,9 @@ void PrintRootChart();
 
 // A folder's printed pages made for a printable area.
 using FolderPagesOfSize = std::function<ReportPages(double widthTwips, double heightTwips)>;
-// The pages for A4 written as a PDF file; false (and a message) when it could not be written.
-bool WriteFolderPagesPdf(const FolderPagesOfSize& pagesOfSize, const QString& path);
+// The pages written as a PDF file on the paper (A4 for 0) in the orientation (2 landscape);
+// false (and a message) when it could not be written.
+bool WriteFolderPagesPdf(const FolderPagesOfSize& pagesOfSize, const QString& path, int paperSize = 0,
+                         int orientation = 0);
 // The print dialog, then the pages on the chosen printer or into the chosen file.
 void PrintFolderPagesThroughDialog(const FolderPagesOfSize& pagesOfSize);

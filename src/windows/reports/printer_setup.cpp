@@ -150,6 +150,13 @@ void ApplyPrinterSettingsTo(draw::Printer& printer, const QString& pars)
     }
 }
 
+void ApplyPrintDialogChoices(draw::Printer& printer, const ui::PrintDialogRequest& request)
+{
+    for (const NumericKey& k : kNumericKeys)
+        if (const int value = request.*k.field; value != 0)
+            (printer.*k.give)(value);
+}
+
 int32_t ShowPrintDialog(QString& pars)
 {
     if (!CheckPrinter()) {

@@ -10,6 +10,9 @@
 namespace draw {
 class Printer;
 }
+namespace ui {
+struct PrintDialogRequest;
+}
 
 // The setup of a printer in the original's numbers (orientation 1 portrait, 2 landscape;
 // duplex 1 none, 2 long side, 3 short side; colour 1 monochrome, 2 colour).
@@ -57,6 +60,10 @@ bool SelectPrinterByNameOn(draw::Printer& printer, const QString& name);
 void ApplyPrinterSettings(const QString& pars);
 // The same on a printer object of the caller's: the program's printer stays as it was.
 void ApplyPrinterSettingsTo(draw::Printer& printer, const QString& pars);
+// What the user chose in the system's print dialog given to the printer as stored settings
+// are: orientation, copies, duplex, colour, quality, paper and bin; a choice of 0, or one
+// the printer refuses, is skipped.
+void ApplyPrintDialogChoices(draw::Printer& printer, const ui::PrintDialogRequest& request);
 // The system's printer set-up dialog on the stored settings. Nonzero when the user confirmed;
 // then all eight keys hold the dialog's choices. 0 (the keys unchanged) on cancel, or with a
 // message when no printer is installed. The chosen printer is not made current: callers
