@@ -1012,6 +1012,7 @@ struct CsvLayout {
     int64_t dataLine = 0;  // lines before the first row
     std::vector<OutsideColumn> columns;
     bool endsWithBreak = true;
+    bool utf16 = false;  // read through its UTF-8 form, so rows are not added
 };
 
 bool StartsWithUtf8Mark(QByteArrayView bytes)
@@ -1082,18 +1083,51 @@ bool ReadCsvLayout(QIODevice& device, const QString& name, QChar forced, CsvLayo
     return true;
 }
 
-std::unique_ptr<QIODevice> OpenCsvDevice(const QString& path, const QByteArray* buffer)
+// The byte order of a text that starts with a UTF-16 byte-order mark, as spreadsheet programs
+// save their "Unicode text".
+std::optional<QStringConverter::Encoding> Utf16Order(QByteArrayView head)
 {
+    if (head.size() >= 2 && head[0] == '\xFF' && head[1] == '\xFE')
+        return QStringConverter::Utf16LE;
+    if (head.size() >= 2 && head[0] == '\xFE' && head[1] == '\xFF')
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+// A UTF-16 text is read as the same text in UTF-8 with its mark: the reader of rows takes bytes,
+// and a delimiter or a line break would otherwise be half a character.
+std::unique_ptr<QIODevice> Utf16AsUtf8(QIODevice& device, QStringConverter::Encoding order)
+{
+    if (device.size() > kCsvSqlCopyCap)
+        return nullptr;
+    const QByteArray bytes = device.readAll();
+    QStringDecoder decode(order, QStringConverter::Flag::Stateless);
+    const QString text = decode(QByteArrayView(bytes).sliced(2));
+    auto b = std::make_unique<QBuffer>();
+    b->setData(QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+    b->open(QIODevice::ReadOnly);
+    return b;
+}
+
+// The device of a CSV text; utf16 tells that the file was UTF-16, which is read, never written.
+std::unique_ptr<QIODevice> OpenCsvDevice(const QString& path, const QByteArray* buffer, bool* utf16 = nullptr)
+{
+    std::unique_ptr<QIODevice> device;
     if (buffer) {
         auto b = std::make_unique<QBuffer>();
         b->setData(*buffer);
         b->open(QIODevice::ReadOnly);
-        return b;
+        device = std::move(b);
+    } else {
+        auto f = std::make_unique<QFile>(path);
+        if (!f->open(QIODevice::ReadOnly))
+            return nullptr;
+        device = std::move(f);
     }
-    auto f = std::make_unique<QFile>(path);
-    if (!f->open(QIODevice::ReadOnly))
-        return nullptr;
-    return f;
+    const std::optional<QStringConverter::Encoding> order = Utf16Order(device->peek(2));
+    if (utf16)
+        *utf16 = order.has_value();
+    return order ? Utf16AsUtf8(*device, *order) : std::move(device);
 }
 
 class CsvTable final : public OutsideTable {
@@ -1193,7 +1227,7 @@ public:
 
     bool AddNew() override
     {
-        if (path_.isEmpty())
+        if (path_.isEmpty() || layout_.utf16)
             return Fail(kOutsideReadOnly, Described(3, name_));
         pending_.assign(layout_.columns.size(), std::nullopt);
         adding_ = true;
@@ -1274,7 +1308,12 @@ public:
         table_ = buffer ? tableName : QFileInfo(path).completeBaseName();
         if (buffer)
             buffer_ = *buffer;
-        const auto device = OpenCsvDevice(path_, buffer ? &buffer_ : nullptr);
+        bool utf16 = false;
+        const auto device = OpenCsvDevice(path_, buffer ? &buffer_ : nullptr, &utf16);
+        if (!device && utf16) {
+            SetError(error, kOutsideTooLarge, OnFile(name_, 23));
+            return false;
+        }
         if (!device) {
             SetError(error, kOutsideNotFound, OnFile(name_, 0, name_));
             return false;
@@ -1285,6 +1324,7 @@ public:
             SetError(error, e.Number, e.Description);
             return false;
         }
+        layout_.utf16 = utf16;
         return true;
     }
 
@@ -1315,7 +1355,10 @@ public:
         return RunSqlite(copy_, sql, values, onRow, names, name_, error_);
     }
 
-    bool ReadOnly() const override { return path_.isEmpty() || !QFileInfo(path_).isWritable(); }
+    bool ReadOnly() const override
+    {
+        return path_.isEmpty() || layout_.utf16 || !QFileInfo(path_).isWritable();
+    }
 
 private:
     bool MakeCopy()
@@ -1438,6 +1481,14 @@ std::unique_ptr<OutsideTable> OpenCsvDeviceTable(std::unique_ptr<QIODevice> devi
 {
     CsvLayout layout;
     OutsideError e;
+    if (device) {
+        if (const std::optional<QStringConverter::Encoding> order = Utf16Order(device->peek(2))) {
+            layout.utf16 = true;
+            device = Utf16AsUtf8(*device, *order);
+            if (!device)
+                e = {kOutsideTooLarge, OnFile(name, 23)};
+        }
+    }
     if (!device || !ReadCsvLayout(*device, name, QChar(), layout, e)) {
         SetError(error, e.Number ? e.Number : kOutsideNotFound, e.Description);
         return nullptr;

@@ -149,6 +149,21 @@ protected:
             uitest::Capture(f, look);
     }
 
+    // File > Import and export: the file set up as above and run once, as many records made.
+    void ImportFile(const QString& file, int32_t expected)
+    {
+        WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
+            auto& f = static_cast<ImForm&>(w);
+            SetUpImport(f, file);
+            messages.clear();
+            uitest::Click(f.ImExButt);
+            EXPECT_EQ(f.ImportedCount, expected);
+            messages.clear();
+            uitest::Click(f.CancelButt);
+        });
+        uitest::Click((*MainWindow().mnuIm2)(1));
+    }
+
     // The first records of the folder take the texts into their first field.
     void PutFirstTexts(const QStringList& texts)
     {
@@ -437,16 +452,7 @@ TEST_F(ImportExportSession, AWorkbookSheetBecomesRecordsThatAreInTheFileAfterARe
     ASSERT_TRUE(Start(path));
     ReadDemo();
     const size_t before = FieldTexts(folderID, fields[0].first).size();
-    WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
-        auto& f = static_cast<ImForm&>(w);
-        SetUpImport(f, file);
-        messages.clear();
-        uitest::Click(f.ImExButt);
-        EXPECT_EQ(f.ImportedCount, 2);
-        messages.clear();
-        uitest::Click(f.CancelButt);
-    });
-    uitest::Click((*MainWindow().mnuIm2)(1));
+    ImportFile(file, 2);
     ASSERT_TRUE(QuitAndStartAgain(path));
     const std::vector<QString> names = FieldTexts(folderID, fields[0].first);
     ASSERT_EQ(names.size(), before + 2);
@@ -619,6 +625,72 @@ TEST_F(ImportExportSession, ADecimalCommaComesInAndATextThatIsNoNumberIsNamed)
     EXPECT_EQ(names[before], QStringLiteral("Comma Ann"));
     EXPECT_EQ(amounts[before], QStringLiteral("1.5"));
     EXPECT_EQ(amounts[before + 1], QString());
+}
+
+}  // namespace
+
+namespace {
+
+// A text saved as "Unicode text" by a spreadsheet program is UTF-16: its rows come in with
+// their letters, in either byte order; the dialog does not offer to add rows to it.
+TEST_F(ImportExportSession, AUnicodeTextFileComesInWithItsLettersAndIsNotWrittenInto)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ReadDemo();
+    const size_t before = FieldTexts(folderID, fields[0].first).size();
+    const struct {
+        const char* file;
+        bool bigEndian;
+        QString text;
+    } files[] = {
+        {"unicode.tsv", false,
+         QStringLiteral("name\ttown\textra\r\n\u00dclla \u0395\u03bb\u03ad\tLeeds\tx\r\n")},
+        {"unicode.csv", true, QStringLiteral("name,town,extra\n\"Bo, \u4e2d\u6587\",York,y\n")},
+    };
+    for (const auto& one : files) {
+        SCOPED_TRACE(one.file);
+        const QString file = dir.filePath(QString::fromLatin1(one.file));
+        QByteArray bytes = one.bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+        for (const QChar c : one.text) {
+            const char hi = static_cast<char>(c.unicode() >> 8);
+            const char lo = static_cast<char>(c.unicode() & 0xff);
+            bytes.append(one.bigEndian ? hi : lo);
+            bytes.append(one.bigEndian ? lo : hi);
+        }
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        ImportFile(file, 1);
+        ASSERT_TRUE(ClickFolder(folderName));
+        uitest::Focus(MainWindow().MainGrid);
+        uitest::PressGridKey(MainWindow().MainGrid, 'A', kCtrl);
+        uitest::Pump();
+        WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
+            auto& f = static_cast<ImForm&>(w);
+            {
+                uitest::FileDialogAnswers chosen({file});
+                uitest::Click(f.DBButt);
+            }
+            EXPECT_FALSE(f.ImExButt.Enabled());
+            EXPECT_EQ(f.ErrLab.Caption(), ReplaceStar(GetText(357, 0), QString::fromLatin1(one.file)));
+            uitest::Click(f.CancelButt);
+        });
+        uitest::Click((*MainWindow().mnuEx2)(0));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes);
+    }
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const std::vector<QString> names = FieldTexts(folderID, fields[0].first);
+    const std::vector<QString> towns = FieldTexts(folderID, fields[1].first);
+    ASSERT_EQ(names.size(), before + 2);
+    EXPECT_EQ(names[before], QStringLiteral("\u00dclla \u0395\u03bb\u03ad"));
+    EXPECT_EQ(towns[before], QStringLiteral("Leeds"));
+    EXPECT_EQ(names[before + 1], QStringLiteral("Bo, \u4e2d\u6587"));
+    EXPECT_EQ(towns[before + 1], QStringLiteral("York"));
 }
 
 }  // namespace
