@@ -6,6 +6,7 @@
 
 #include "common/number_text_helpers.h"
 #include "engine/database/serializer.h"
+#include "platform/storage/storage_library.h"
 #include "platform/vb/late_library.h"
 #include "startup/event_report.h"
 #include "platform/vb/vb_codepage.h"
@@ -1444,11 +1445,16 @@ std::unique_ptr<OutsideDatabase> OpenOutsideDatabase(const QString& pathOrConnec
         SetError(error, kOutsideNotFound, OnFile(path, 0, path));
         return nullptr;
     }
-    const QByteArray head = file.read(32);
+    const QByteArray head = file.read(72);
     file.close();
     if (head.startsWith(QByteArray("SQLite format 3\0", 16))) {
         if (IsOwnDatabaseFile(path)) {
             SetError(error, kOutsideReadOnly, OnFile(path, 12));
+            return nullptr;
+        }
+        // Its tables are the storage's own: rows written there would break that database.
+        if (ffIsDatabaseFileHead(head)) {
+            SetError(error, kOutsideReadOnly, OnFile(path, 24));
             return nullptr;
         }
         auto db = std::make_unique<SqliteDatabase>();

@@ -694,3 +694,58 @@ TEST_F(ImportExportSession, AUnicodeTextFileComesInWithItsLettersAndIsNotWritten
 }
 
 }  // namespace
+
+namespace {
+
+// Another database of the program is an SQLite file too; chosen in the dialog it is refused as
+// no outside database, so that an export cannot write its rows into that file's own tables, and
+// the file still opens with its folder afterwards.
+TEST_F(ImportExportSession, AnotherDatabaseOfTheProgramIsRefusedAndStaysWhole)
+{
+    QString nameElement;
+    const QString other = MakeClub(nameElement, QStringLiteral("club.zym"));
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ReadDemo();
+    ASSERT_TRUE(ClickFolder(folderName));
+    uitest::Focus(MainWindow().MainGrid);
+    uitest::PressGridKey(MainWindow().MainGrid, 'A', kCtrl);
+    uitest::Pump();
+    WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
+        auto& f = static_cast<ImForm&>(w);
+        {
+            uitest::FileDialogAnswers files({other});
+            uitest::Click(f.DBButt);
+        }
+        EXPECT_EQ(messages.size(), 1u);
+        if (!messages.empty())
+            EXPECT_EQ(messages[0].Text, GetText(510, 0) + QStringLiteral("\r\n") + other +
+                                            QStringLiteral(": ") + GetText(3610, 24));
+        messages.clear();
+        EXPECT_EQ(f.DBText.Text(), QString());
+        EXPECT_FALSE(f.ImExButt.Enabled());
+        if (f.Ready()) {
+            // What an export would do to the file's own table of elements, emptied first.
+            for (int i = 0; i < f.TablesCombo.ListCount(); ++i)
+                if (f.TablesCombo.List(i) == QLatin1String("zym_elements"))
+                    f.TablesCombo.SetListIndex(i);
+            for (int column = 0; column < 2; ++column) {
+                PickRow(fields[static_cast<size_t>(column)].second);
+                const QString key = QStringLiteral("ffff") + QString::number(column);
+                uitest::ClickNode(f.ImList, key);
+                const QPointF at = uitest::NodePoint(f.ImList, key);
+                uitest::DblClickAt(f.ImList, at.x(), at.y());
+            }
+            uitest::Click(f.ClearCheck);
+            uitest::Click(f.ImExButt);
+            messages.clear();
+        }
+        uitest::Click(f.CancelButt);
+    });
+    uitest::Click((*MainWindow().mnuEx2)(0));
+    ASSERT_TRUE(QuitAndStartAgain(other));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    EXPECT_EQ(Model().RootNow.RecordCount, 3);
+}
+
+}  // namespace

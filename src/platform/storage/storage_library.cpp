@@ -750,6 +750,13 @@ void ffCreate(const QString& path)
     st.nextID = 1;
 }
 
+bool ffIsDatabaseFileHead(QByteArrayView head)
+{
+    // SQLite keeps the application ID big-endian at byte 68 of its header.
+    return head.size() >= 72 && head.startsWith(QByteArrayView("SQLite format 3\0", 16)) &&
+           qFromBigEndian<quint32>(head.data() + 68) == static_cast<quint32>(kApplicationID);
+}
+
 void ffOpen(const QString& path, int32_t& layout, int32_t& count, int32_t& status)
 {
     CloseConnection(true);

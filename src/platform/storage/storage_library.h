@@ -41,6 +41,9 @@ inline constexpr int32_t kStorageFileTag = 0x50000001;
 
 // Creates a new, empty database file at path (replacing any file there) and leaves it open.
 void ffCreate(const QString& path);
+// Whether the first bytes of a file (72 or more) are those of a database file of this program,
+// so that other readers of SQLite files can leave it alone.
+bool ffIsDatabaseFileHead(QByteArrayView head);
 // Opens the file. layout is the storage layout version found (0 when none), count the size of
 // the element catalogue (ffProGetElN), status one of kOpenStatus*. A file of the older layout
 // stays open for ffConvertToV9 only. A file this user may not write, or in a folder that takes
