@@ -43,11 +43,7 @@ protected:
             rows.push_back(
                 {{nameField, QString::fromLatin1(n)}, {joinedField, QStringLiteral("2010-02-20")}});
         AddRecords(members, form.ID, rows);
-        RuleCondition since;
-        since.FieldID = joinedField;
-        since.Operator = 1;
-        since.Value = QStringLiteral("12000-01-01");
-        AddSavedQuery(501, QStringLiteral("Everyone"), form.ID, members, since, {nameField, joinedField});
+        AddEveryoneQuery(501, form.ID, members, joinedField, {nameField, joinedField});
         CloseMadeDatabase();
         return path;
     }

@@ -4,6 +4,7 @@
 // then for good from there.
 #include "user_session.h"
 #include "support/temp_files.h"
+#include "support/saved_query.h"
 
 #include "data/attachments.h"
 #include "engine/records/opened_files.h"
@@ -191,6 +192,66 @@ TEST_F(RecordsSession, TheDeleteKeyDeletesNothingWhereTheRecordMenuOffersNoDelet
     uitest::PressGridKey(MainWindow().MainGrid, kKeyDelete);
     uitest::Pump();
     EXPECT_TRUE(Listed(QStringLiteral("Cy"))) << Shown(ListRows());
+}
+
+// The user looked at a saved query's results in the report list and then works in the record
+// list again: there the Delete key and the Record menu act on the record list's selection.
+TEST_F(RecordsSession, TheDeleteKeyDeletesAfterTheReportListHadTheFocus)
+{
+    const QString path = CreateDatabase();
+    const int32_t joined = AddTextField(QStringLiteral("Joined"), 3);
+    const FormDef& form = Model().Forms[0];
+    name = form.Elements[0].Name;
+    const int32_t nameField = form.Elements[0].ID;
+    const int32_t members = AddFolder(kTopRootID, QStringLiteral("Members"));
+    const QString date = QStringLiteral("2010-02-20");
+    AddRecords(members, form.ID,
+               {{{nameField, QStringLiteral("Ann")}, {joined, date}},
+                {{nameField, QStringLiteral("Bob")}, {joined, date}},
+                {{nameField, QStringLiteral("Cy")}, {joined, date}}});
+    AddEveryoneQuery(501, form.ID, members, joined, {nameField, joined});
+    CloseMadeDatabase();
+
+    ASSERT_TRUE(Start(path));
+    MainForm& w = MainWindow();
+    ui::Grid& grid = w.MainGrid;
+    // Reports > Everyone lists the members in the report list; the user clicks a row there.
+    const auto lookAtTheReport = [&] {
+        for (int i : w.mnuRep2.Indexes())
+            if (w.mnuRep2(i).Caption() == QLatin1String("Everyone") && w.mnuRep2(i).Visible())
+                uitest::Click(w.mnuRep2(i));
+        ASSERT_TRUE(WaitFor([&] { return w.ReportList.Visible() && w.ReportList.RowCount() > 0; }));
+        ClickRowWith(w.ReportList, QStringLiteral("Ann"));
+        uitest::Focus(w.ReportList);
+    };
+    constexpr int kKeyDelete = 46;
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    lookAtTheReport();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Recycle Bin")));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Cy"), name));
+    uitest::Focus(grid);
+    uitest::PressGridKey(grid, kKeyDelete);
+    EXPECT_TRUE(WaitFor([] { return !Listed(QStringLiteral("Cy")); })) << Shown(ListRows());
+
+    // In the bin the records selected there go for good after Yes.
+    lookAtTheReport();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Recycle Bin")));
+    ASSERT_TRUE(ClickRowWith(grid, QStringLiteral("Cy")));
+    uitest::Focus(grid);
+    messages.clear();
+    answers = {kMsgYes};
+    uitest::PressGridKey(grid, kKeyDelete);
+    EXPECT_TRUE(WaitFor([] { return !Listed(QStringLiteral("Cy")); })) << Shown(ListRows());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text, GetText(520, 1));
+    messages.clear();
+
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Recycle Bin")));
+    EXPECT_FALSE(Listed(QStringLiteral("Cy"))) << Shown(ListRows());
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    EXPECT_FALSE(Listed(QStringLiteral("Cy"))) << Shown(ListRows());
+    EXPECT_TRUE(Listed(QStringLiteral("Bob"))) << Shown(ListRows());
 }
 
 TEST_F(RecordsSession, ALinkAddedThroughTheRecordMenuIsListedAndStays)

@@ -33,3 +33,15 @@ inline QueryDef& AddSavedQuery(int32_t id, const QString& name, int32_t formID, 
     SetPar(q.Params, QStringLiteral("folder"), QString::number(folder));
     return q;
 }
+
+// The saved query "Everyone": the records of the folder whose date field lies after 1 January
+// 2000, which the test databases give every record.
+inline QueryDef& AddEveryoneQuery(int32_t id, int32_t formID, int32_t folder, int32_t dateField,
+                                  std::initializer_list<int32_t> columns)
+{
+    RuleCondition since;
+    since.FieldID = dateField;
+    since.Operator = 1;
+    since.Value = QStringLiteral("12000-01-01");
+    return AddSavedQuery(id, QStringLiteral("Everyone"), formID, folder, since, columns);
+}

@@ -771,6 +771,10 @@ void WireCommandMenus(MainForm& w)
 {
     // The record lists' right click brings up the record menu for their selection.
     RecordGridCalls().PopUpRecordMenu = [&w] { PopUpRecordMenuNow(w, false, false); };
+    RecordGridCalls().PrepareRecordMenu = [&w] {
+        PopUpRecordMenuNow(w, false, true);
+        PrepareRecordMenuAtOpening(w);
+    };
     // The list's Delete key deletes only while the record menu offers deleting.
     RecordGridCalls().DeleteItemShown = [&w] { return w.mnuRecOp(0).Visible(); };
     w.mnuRecord.Click = [&w] { PrepareRecordMenuAtOpening(w); };

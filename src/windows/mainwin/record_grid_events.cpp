@@ -84,6 +84,7 @@ RecordGridHooks DefaultHooks()
             RecordWindowCalls().OpenRecordsEditor(ids, ids.front(), QString());
     };
     h.PopUpRecordMenu = [] { NotAvailable("PopUpRecordMenu"); };
+    h.PrepareRecordMenu = [] { NotAvailable("PopUpRecordMenu"); };
     h.StartRecordDrag = [](ui::Grid& grid) { grid.OLEDrag(); };
     h.RootFiltered = [](int32_t) { return false; };
     h.RunScript = [](const QString&) { NotAvailable("RunActionStr"); };
@@ -103,10 +104,11 @@ RecordGridHooks& Hooks()
     static HookTable<RecordGridHooks> table(
         "RecordGridHooks", DefaultHooks(),
         {ZYM_HOOK_SEAM(RecordGridHooks, NewRecord), ZYM_HOOK_SEAM(RecordGridHooks, OpenRecordsEditor),
-         ZYM_HOOK(RecordGridHooks, PopUpRecordMenu), ZYM_HOOK_SEAM(RecordGridHooks, StartRecordDrag),
-         ZYM_HOOK(RecordGridHooks, RootFiltered), ZYM_HOOK(RecordGridHooks, RunScript),
-         ZYM_HOOK(RecordGridHooks, DeleteItemShown), ZYM_HOOK_SEAM(RecordGridHooks, DeleteSelectedRecords),
-         ZYM_HOOK(RecordGridHooks, EditRichText), ZYM_HOOK_SEAM(RecordGridHooks, Beep)});
+         ZYM_HOOK(RecordGridHooks, PopUpRecordMenu), ZYM_HOOK(RecordGridHooks, PrepareRecordMenu),
+         ZYM_HOOK_SEAM(RecordGridHooks, StartRecordDrag), ZYM_HOOK(RecordGridHooks, RootFiltered),
+         ZYM_HOOK(RecordGridHooks, RunScript), ZYM_HOOK(RecordGridHooks, DeleteItemShown),
+         ZYM_HOOK_SEAM(RecordGridHooks, DeleteSelectedRecords), ZYM_HOOK(RecordGridHooks, EditRichText),
+         ZYM_HOOK_SEAM(RecordGridHooks, Beep)});
     return table.Calls();
 }
 ZYM_HOOK_TABLE_AT_START(Hooks)
@@ -709,7 +711,14 @@ bool ReorderByDrop(ui::Grid& grid, const QString& dragText)
 void WireRecordGrid(ui::Grid& grid, FormHost* host)
 {
     ui::Grid* g = &grid;
-    grid.GotFocus = [g] { State().ActiveListGrid = g; };
+    grid.GotFocus = [g] {
+        RecordGridState& s = State();
+        const bool other = s.ActiveListGrid ? s.ActiveListGrid != g : !IsMainGrid(*g);
+        s.ActiveListGrid = g;
+        // The record items (and so the Delete key) were decided for the list focused before.
+        if (other)
+            Hooks().PrepareRecordMenu();
+    };
     grid.LostFocus = [g] { OnRecordGridLostFocus(*g); };
     grid.Validate = [g](bool& cancel) { OnRecordGridValidate(*g, cancel); };
     grid.BeforeEdit = [g](int row, int column, int startCode, bool& cancel) {

@@ -89,6 +89,8 @@ struct RecordGridHooks {
     std::function<void(const std::vector<int32_t>& ids)> OpenRecordsEditor;
     // The record pop-up menu.
     std::function<void()> PopUpRecordMenu;
+    // The menu bar's record items set up again for the list that has the focus now.
+    std::function<void()> PrepareRecordMenu;
     // Starts the drag of the selected records out of MainGrid (data "zym_records").
     std::function<void(ui::Grid& grid)> StartRecordDrag;
     // True when the folder's records are narrowed by a filter of its own.
