@@ -732,6 +732,34 @@ TEST_F(QueryResultsSession, WithoutAFolderBarTheQuerysHotKeyIsNotReached)
     ExpectQuietSession();
 }
 
+// A query's bar that takes Ctrl+F has it only while its hot key is reached: without a folder
+// bar, and back in the folder, Ctrl+F opens the find dialog as it does elsewhere.
+TEST_F(QueryResultsSession, CtrlFFindsWhereTheQuerysHotKeyIsNotReached)
+{
+    const QString path = MakeClubWithQuery(
+        {{"wndtype", "1"}, {"rep_toolbar_show", "1"}, {"rep_toolbar", ToolbarToText(Bar("Query", 'F'))}},
+        false);
+    ASSERT_TRUE(StartNoting(path));
+    MainForm& w = MainWindow();
+    // The tick after the folder or the query was shown, then the keys and the next tick.
+    const auto findDialogOnCtrlF = [&] {
+        ksTimer_Timer();
+        const QStringList windows =
+            WindowsShownWhile([&] { uitest::PressKeys(w, QKeySequence(QKeySequence::Find)); });
+        ksTimer_Timer();
+        return windows.contains(QLatin1String("FindForm"));
+    };
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    ASSERT_TRUE(RunFromMenu());
+    ASSERT_TRUE(w.ubPic(2).Visible());
+    EXPECT_TRUE(findDialogOnCtrlF());
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Former")));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    EXPECT_TRUE(findDialogOnCtrlF());
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char(',')).toStdString();
+    ExpectQuietSession();
+}
+
 // A query that asks for no bar shows none, and a query shown in the report list beside the
 // tree shows its bar nowhere: the bar's place is the head of the results in the folder view.
 TEST_F(QueryResultsSession, TheQueryBarShowsOnlyWithResultsInTheFolderView)

@@ -26,6 +26,7 @@
 #include "windows/mainwin/main_form.h"
 #include "windows/mainwin/main_services.h"
 #include "windows/mainwin/main_window.h"
+#include "windows/mainwin/menu_table.h"
 #include "windows/mainwin/notifications.h"
 #include "windows/mainwin/record_grid_events.h"
 #include "windows/mainwin/user_button_bars.h"
@@ -250,11 +251,11 @@ int32_t HotKeyCode(int keyCode, bool shift, bool ctrl)
     return keyCode + (shift ? 256 : 0) + (ctrl ? 2048 : 0);
 }
 
-bool RunHotKey(int32_t code)
+const ToolbarButton* HotKeyButton(int32_t code)
 {
-    if (code == 0 || ProgressLine().ProgressState)
-        return false;
-    std::array<ToolbarDef, 3>& bars = Toolbars();
+    if (code == 0)
+        return nullptr;
+    const std::array<ToolbarDef, 3>& bars = Toolbars();
     for (size_t bar = 0; bar < bars.size(); ++bar) {
         if (bar == 1 && !RootView().RootToolbarShown)
             break;
@@ -263,13 +264,24 @@ bool RunHotKey(int32_t code)
         const ToolbarDef& def = bars[bar];
         for (int16_t i = 0; i < def.ButtonCount && i < static_cast<int16_t>(def.Buttons.size()); ++i) {
             const ToolbarButton& b = def.Buttons[static_cast<size_t>(i)];
-            if (b.HotKey == code && b.ItemKind != 2 && IsAllowedForGroups(b.ItemParams, false)) {
-                RunActionStr(b.ActionText, &Model().RecordNow, MainWidget(), QString());
-                return true;
-            }
+            if (b.HotKey == code && b.ItemKind != 2 && IsAllowedForGroups(b.ItemParams, false))
+                return &b;
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool RunHotKey(int32_t code)
+{
+    if (ProgressLine().ProgressState)
+        return false;
+    const ToolbarButton* b = HotKeyButton(code);
+    if (!b)
+        return false;
+    // A copy: the action may change the bars.
+    const QString action = b->ActionText;
+    RunActionStr(action, &Model().RecordNow, MainWidget(), QString());
+    return true;
 }
 
 // --- the tick handlers ---
@@ -375,6 +387,10 @@ void ksTimer_Timer()
     }
     if (s.PendingMenuButton != 0)
         RunMenuButton(s.DropDownBar, std::exchange(s.PendingMenuButton, int16_t(0)));
+    // The folder or the query shown decides which bars' hot keys are reached, and so which
+    // standard keys the menus keep.
+    if (MainWindowLoaded())
+        ApplyStandardShortcuts(MainWindow());
     const int32_t key = std::exchange(s.PendingHotKey, 0);
     if (key != 0 && MainWindowLoaded() && ui::ActiveForm() == &MainWindow() && !ProgressLine().ProgressState)
         RunHotKey(key);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+struct ToolbarButton;
+
 struct MainTimersState {
     // Requests left for the command timer; each is emptied before it is carried out.
     QString PendingOpenPath;
@@ -68,6 +70,8 @@ int32_t HotKeyCode(int keyCode, bool shift, bool ctrl);
 // only while it is in use) whose hot key is code, allowed for the user and not a separator;
 // true when one ran.
 bool RunHotKey(int32_t code);
+// The button that the hot key code would run now, null when none is reached.
+const ToolbarButton* HotKeyButton(int32_t code);
 
 // --- the tick handlers ---
 void ksTimer_Timer();

@@ -36,8 +36,6 @@
 #include <QAction>
 #include <QKeySequence>
 
-#include <set>
-
 namespace {
 
 template <ui::MenuArray MainForm::*A>
@@ -569,20 +567,17 @@ void ApplyStandardShortcuts(MainForm& w)
         {QKeySequence::Find, &w.mnuFind},    {QKeySequence::Print, &w.mnuPrint},
         {QKeySequence::Quit, &w.mnuQuit(3)}, {QKeySequence::HelpContents, &w.mnuHelp2(0)},
     };
-    std::set<int32_t> hotKeys;
-    for (const ToolbarDef& bar : Toolbars())
-        for (int16_t i = 0; i < bar.ButtonCount && i < static_cast<int16_t>(bar.Buttons.size()); ++i)
-            if (bar.Buttons[static_cast<size_t>(i)].HotKey != 0)
-                hotKeys.insert(bar.Buttons[static_cast<size_t>(i)].HotKey);
     for (const auto& [standard, entry] : keys) {
         QAction* action = entry->Action();
         if (!action)
             continue;
+        // Only a button the key would run now takes it: a bar not shown leaves it to the menu.
         QList<QKeySequence> own;
         for (const QKeySequence& k : QKeySequence::keyBindings(standard))
-            if (!hotKeys.count(HotKeyOf(k)))
+            if (!HotKeyButton(HotKeyOf(k)))
                 own << k;
-        action->setShortcuts(own);
+        if (action->shortcuts() != own)
+            action->setShortcuts(own);
         action->setShortcutContext(Qt::WindowShortcut);
     }
 }
