@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QTimer>
 
 namespace {
 
@@ -257,6 +258,70 @@ TEST_F(TextOutputEditorSession, AMailTemplatesAccountIsTestedAndKept)
     QString clear;
     EXPECT_TRUE(OpenSealedSecret(stored, clear));
     EXPECT_EQ(clear, QStringLiteral("s3cret"));
+}
+
+}  // namespace
+
+namespace {
+
+// The editor's New, the empty way: the template is made for the record type chosen on the
+// wizard's page and the editor, already open, lists it chosen; nothing else opens. The
+// template is in the file after the next start.
+TEST_F(TextOutputEditorSession, AnEmptyTemplateMadeFromTheEditorsNewIsListedThereAndKept)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    const QString name = QStringLiteral("Blank page");
+    int editors = 0;
+    bool made = false;
+    WhenShown(QStringLiteral("TextOutForm"), [&](ui::Window& win) {
+        ++editors;
+        auto& f = static_cast<TextOutForm&>(win);
+        // The tasks' page chosen: the wizard is asked for its record type, not the first one.
+        int tasks = -1;
+        for (int i = 0; i < f.TmpCombo.ListCount(); ++i)
+            if (f.TmpCombo.List(i).endsWith(QStringLiteral("::Tasks as a web page")))
+                tasks = i;
+        ASSERT_GE(tasks, 0);
+        uitest::ChooseItem(f.TmpCombo, tasks);
+        ASSERT_GE(f.CurFormIdx, 0);
+        ASSERT_NE(Model().Forms[f.CurFormIdx].ID, 1);
+        WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& shown) {
+            auto& wz = static_cast<WizardForm&>(shown);
+            uitest::Click(wz.UseWizOpt0);
+            uitest::Click(wz.NextButt);
+            OutputTemplatePage& p = wz.OutputTemplate;
+            ASSERT_TRUE(p.newTOFrame.Visible());
+            p.newTOText0.SetText(QString());
+            uitest::Type(p.newTOText0, name);
+            uitest::Capture(wz, QStringLiteral("wizard_template_empty_from_editor"));
+            uitest::Click(wz.FinButt);
+            made = !wz.Visible();
+        });
+        // An error window in the way fails the test and goes.
+        QTimer again;
+        QObject::connect(&again, &QTimer::timeout, [] { FailOnErrorWindow(); });
+        again.start(50);
+        uitest::Click(f.toButt0);
+        uitest::Pump();
+        again.stop();
+        EXPECT_TRUE(made);
+        EXPECT_TRUE(f.Visible());
+        EXPECT_TRUE(f.TmpCombo.Text().endsWith(QStringLiteral("::") + name))
+            << f.TmpCombo.Text().toStdString();
+        uitest::Capture(f, QStringLiteral("text_output_editor_empty_made"));
+        if (f.Visible())
+            uitest::Click(f.OkButt);
+    });
+    uitest::Click(MainWindow().mnuDesigner2(1));
+    uitest::Pump();
+    EXPECT_EQ(editors, 1);
+    EXPECT_TRUE(made);
+    for (const ShownMessage& m : messages)
+        ADD_FAILURE() << "said: " << m.Text.toStdString();
+    messages.clear();
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    EXPECT_TRUE(HtmlTemplates().contains(name)) << HtmlTemplates().join(u',').toStdString();
 }
 
 }  // namespace

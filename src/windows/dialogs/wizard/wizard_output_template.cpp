@@ -352,8 +352,10 @@ bool OutputTemplatePage::FinishEmpty()
     AddOutputTemplate(f, static_cast<int16_t>(ChosenData(NewTOCombo)));
     Model().Forms[static_cast<size_t>(f)].Templates.back().Name = newTOText0.Text();
     w.Hide();
-    // The editor opens on the new template, unless it asked for the wizard itself.
-    if (w.WizPic.Tag() != QLatin1String("1")) {
+    // The editor opens on the new template, unless it asked for the wizard itself or is open
+    // already: its New lists the new template there.
+    const ui::Window* editor = ui::FindForm(QStringLiteral("TextOutForm"));
+    if ((!editor || !editor->Visible()) && w.WizPic.Tag() != QLatin1String("1")) {
         ShowMessage(GetText(1757, 0), kMsgInformation, QString());
         ShowTextOutput(w.toType, f, static_cast<int16_t>(Model().Forms[f].TemplateCount - 1));
     }
