@@ -239,3 +239,35 @@ TEST_F(OutputWizardsSession, ATemplateMadeFromAStyleAndAnEmptyOneRunFromTheExpor
 }
 
 }  // namespace
+
+namespace {
+
+// The top folder holds no records: File > Export > "HTML output..." shows the page, which says
+// so and keeps Finish off, instead of telling that the contacts have no template and offering
+// to make one (which would not help, and would be offered again after it was made).
+TEST_F(OutputWizardsSession, OnAFolderWithoutRecordsThePageSaysThereAreNone)
+{
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Example")));
+    ASSERT_EQ(Model().RootNow.RecordCount, 0);
+    const int16_t templates = Model().Forms[0].TemplateCount;
+    ASSERT_GT(templates, 0);
+    bool shown = false;
+    OnWizard(kWizardTextOutput, [&](WizardForm& w) {
+        shown = true;
+        TextOutputPage& p = w.TextOutput;
+        EXPECT_EQ(p.toCombo1.Text(), GetText(507, 0));
+        EXPECT_FALSE(p.toFrameIn.Visible());
+        EXPECT_FALSE(w.FinButt.Enabled());
+        uitest::Capture(w, QStringLiteral("wizard_run_output_no_records"));
+        uitest::Click(w.CancelButt);
+    });
+    // Were the question asked, the user would answer that no template is to be made.
+    answers = {kMsgNo};
+    uitest::Click((*MainWindow().mnuEx2)(3));
+    uitest::Pump();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Model().Forms[0].TemplateCount, templates);
+    ExpectQuietSession();
+}
+
+}  // namespace

@@ -72,10 +72,12 @@ bool ShowWizard(int kindNumber, const QString& text1, const QString& text2)
     TakeWizardPlace(MainFormRect(), w->Width(), w->Height(), left, top);
     w->Move(left, top);
     w->actText.SetText(FreshDialogToken());
-    // A form without a template of the output's kinds: the user may make one first.
-    if (kind == kWizardTextOutput && w->TextOutput->toCombo2.ListCount() == 0) {
-        const int chosen = w->TextOutput->toCombo1.ListIndex();
-        const QString formID = QString::number(chosen < 0 ? -1 : w->TextOutput->toCombo1.ItemData(chosen));
+    // A form without a template of the output's kinds: the user may make one first. Without
+    // records there is no form to make one for: the page says so and offers the other sources.
+    const int chosen = kind == kWizardTextOutput ? w->TextOutput->toCombo1.ListIndex() : -1;
+    const int32_t chosenForm = chosen < 0 ? -1 : w->TextOutput->toCombo1.ItemData(chosen);
+    if (kind == kWizardTextOutput && chosenForm != -1 && w->TextOutput->toCombo2.ListCount() == 0) {
+        const QString formID = QString::number(chosenForm);
         const int16_t type = w->toType;
         if (second)
             w->Unload();
