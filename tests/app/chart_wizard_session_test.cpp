@@ -11,6 +11,14 @@
 #include "windows/dialogs/wizard/wizard_form.h"
 #include "windows/reports/area_form.h"
 #include "windows/reports/area_panel.h"
+#include "windows/grids/chart_setup_form.h"
+#include "windows/reports/printer_form.h"
+#include "windows/common/list_fillers.h"
+#include "actions/record_sources.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 
@@ -37,6 +45,12 @@ protected:
             if (area.Elements[size_t(e)].Kind == kReportChart)
                 return &area.Elements[size_t(e)];
         return nullptr;
+    }
+    // The chart of the task list's summary area, as the file holds it.
+    static const ReportElement* TaskSummaryChart()
+    {
+        const ReportArea* summary = SummaryOf(QStringLiteral("Task list"));
+        return summary ? ChartIn(*summary) : nullptr;
     }
     static int IndexOfText(ui::ComboBox& combo, const QString& text)
     {
@@ -108,9 +122,7 @@ TEST_F(ChartWizardSession, AChartAddedAndItsDataChangedThroughTheWizardAreInTheF
     ASSERT_TRUE(added);
 
     ASSERT_TRUE(QuitAndStartAgain(path));
-    const ReportArea* summary = SummaryOf(QStringLiteral("Task list"));
-    ASSERT_TRUE(summary);
-    const ReportElement* chart = ChartIn(*summary);
+    const ReportElement* chart = TaskSummaryChart();
     ASSERT_TRUE(chart);
     EXPECT_EQ(GetPar(chart->Pars, QStringLiteral("chart_type")), QStringLiteral("bar"));
     EXPECT_EQ(GetPar(chart->Pars, QStringLiteral("chart_bar_orient")), QStringLiteral("1"));
@@ -144,6 +156,80 @@ TEST_F(ChartWizardSession, ACancelledChartWizardAddsNothing)
     const ReportArea* summary = SummaryOf(QStringLiteral("Task list"));
     ASSERT_TRUE(summary);
     EXPECT_FALSE(ChartIn(*summary));
+    ExpectQuietSession();
+}
+
+// The type chosen on the wizard's first page is the chart's: a pie stays a pie in the chart's
+// own settings dialog and on paper, after the program was started again.
+TEST_F(ChartWizardSession, APieChosenInTheWizardIsShownAndPrintedAsAPie)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    bool added = false;
+    int shownType = -1;
+    WhenShown(QStringLiteral("AreaForm"), [&](ui::Window& w) {
+        auto& f = static_cast<AreaForm&>(w);
+        OpenTaskSummary(f);
+        WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& shown) {
+            auto& wz = static_cast<WizardForm&>(shown);
+            uitest::Click(wz.Chart.ChartTypeOpt(3));
+            uitest::Click(wz.NextButt);
+            const int hours = IndexOfText(wz.Chart.ChartValCombo(0), QStringLiteral("Hours"));
+            ASSERT_GE(hours, 0);
+            uitest::ChooseItem(wz.Chart.ChartValCombo(0), hours);
+            uitest::Click(wz.FinButt);
+            added = true;
+        });
+        uitest::Click(*f.AddElBar0.Button(QStringLiteral("chart")));
+        uitest::Pump();
+        ASSERT_TRUE(added);
+        WhenShown(QStringLiteral("cdForm"), [&](ui::Window& window) {
+            auto& d = static_cast<ChartSetupForm&>(window);
+            shownType = d.cdTypeList->ListIndex();
+            uitest::Capture(d, QStringLiteral("chart_wizard_session_pie_settings"));
+            uitest::Click(d.CancelButt);
+        });
+        uitest::Click(f.Panel->ChartButt(0));
+        uitest::Pump();
+        uitest::Click(f.mnuExit);
+    });
+    uitest::Click(MainWindow().mnuDesigner(4));
+    ASSERT_TRUE(added);
+    EXPECT_EQ(shownType, 4) << "the pie of the settings dialog's type list";
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const ReportElement* chart = TaskSummaryChart();
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(GetPar(chart->Formula, QStringLiteral("cd_type")), QStringLiteral("4"));
+    EXPECT_EQ(GetPar(chart->Formula, QStringLiteral("cd_ds_name0")), QStringLiteral("Hours"));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    // Printed through the task list: each slice is labelled with its task and hours.
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+    const QString pdf = dir.filePath(QStringLiteral("pie.pdf"));
+    WhenShown(QStringLiteral("PrinterForm"), [&](ui::Window& window) {
+        auto& d = static_cast<PrinterForm&>(window);
+        // The records of the folder, through the task list.
+        ASSERT_TRUE(SelectByItemData(d.WhereCombo, kSourceFolderNow));
+        ASSERT_GE(IndexOfText(d.TmpCombo, QStringLiteral("Task list")), 0);
+        uitest::ChooseItem(d.TmpCombo, IndexOfText(d.TmpCombo, QStringLiteral("Task list")));
+        uitest::FileDialogAnswers save({pdf});
+        uitest::Click(d.PdfButt);
+        uitest::Click(d.CancelButt);
+    });
+    uitest::Click(MainWindow().mnuPrint);
+    uitest::Pump();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(words.contains(QRegularExpression(QStringLiteral("Task \\d+, \\d")))) << words.toStdString();
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (!pdftoppm.isEmpty())
+        QProcess::execute(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                                     QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                                     QStringLiteral("2"), QStringLiteral("-singlefile"), pdf,
+                                     QStringLiteral(ZYM_TEST_OUTPUT_DIR "/chart_wizard_session_pie_print")});
     ExpectQuietSession();
 }
 

@@ -71,6 +71,26 @@ QString SeriesKey(int i)
     return QStringLiteral("ser") + QString::number(i) + QStringLiteral("_text");
 }
 
+// The chart painter reads its own keys: the captions of the series that the run draws (the
+// value fields chosen, in their order) and, for a new chart, the type the wizard chose.
+void SetPainterKeys(QString& settings, const QString& wizardPars, int32_t formID, bool withType)
+{
+    if (withType) {
+        const QString type = GetPar(wizardPars, QStringLiteral("chart_type"));
+        const bool across = GetPar(wizardPars, QStringLiteral("chart_bar_orient")) == QLatin1String("1");
+        const int painted = type == QLatin1String("pie")    ? 4
+                            : type == QLatin1String("line") ? 2
+                            : across                        ? 1
+                                                            : 0;
+        SetPar(settings, QStringLiteral("cd_type"), QString::number(painted));
+    }
+    int drawn = 0;
+    for (int i = 0; i < 4; ++i)
+        if (Long(ValD(GetPar(wizardPars, QStringLiteral("chart_val") + QString::number(i)))) > 0)
+            SetPar(settings, QStringLiteral("cd_ds_name") + QString::number(drawn++),
+                   SeriesCaption(wizardPars, i, formID));
+}
+
 }  // namespace
 
 bool AreaForm::AskChartWizard(QString& settings)
@@ -98,6 +118,7 @@ void AreaForm::WriteChartContent(ReportElement& element, const QString& settings
     } else {
         SetPar(s, QStringLiteral("leg_custom"), QStringLiteral("SerName"));
     }
+    SetPainterKeys(s, settings, CurArea.FormID, true);
     element.Formula = FlattenPars(s);
     QStringList names, values;
     int count = 0;
@@ -131,6 +152,8 @@ void AreaForm::ChartButt_Click(int index)
             SetPar(again->Formula, SeriesKey(i), SeriesCaption(w.Pars, i, CurArea.FormID));
             again->Formula = FlattenPars(again->Formula);
         }
+        SetPainterKeys(again->Formula, w.Pars, CurArea.FormID, false);
+        again->Formula = FlattenPars(again->Formula);
     }
     RedrawPage();
 }
