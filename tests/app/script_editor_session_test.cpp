@@ -18,6 +18,7 @@
 #include "startup/help.h"
 #include "data/record_module.h"
 #include "engine/model/model_types.h"
+#include "engine/model/root_element.h"
 
 #include <QThread>
 #include <QUrl>
@@ -608,6 +609,78 @@ TEST_F(ScriptEditorSession, AUserFunctionMadeInTheDesignerIsCalledAndKept)
     const ActionCall call = ParseActionStr(stored.back().ActionText);
     EXPECT_EQ(call.Code, QStringLiteral("ufunction"));
     EXPECT_EQ(call.Params[0], QString::number(made.ID));
+}
+
+// The shown folder's own script, given a breakpoint in the designer, runs when the designer
+// stores it on the way to another script. Its stop comes up in a window of its own; after
+// Continue the designer is still the designer, on the script the user went to, with its Cancel
+// button, and the folder's script has kept its breakpoint.
+TEST_F(ScriptEditorSession, AFolderScriptStoppedOnTheWayToAnotherScriptLeavesTheDesignerAsItWas)
+{
+    const QString path = Copy(QStringLiteral("example.zym"));
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
+    // The folder runs a script of one message line whenever it is shown (the example's timer
+    // lends the line's action).
+    ModelState& m = Model();
+    const int32_t friends = m.RootNow.ID;
+    ActionCall script;
+    script.Code = QStringLiteral("script");
+    script.Params[0] = BuildScriptText(1, {ScriptLine{kLineAction, m.Timers[0].Script, QString()}});
+    SetPar(m.RootNow.Params, QStringLiteral("root_script"), BuildActionStr(script));
+    SetPar(m.RootNow.Params, QStringLiteral("root_script_run"), QStringLiteral("1"));
+    SaveRootEl(friends, m.RootNow, false);
+    ScriptForm& f = ui::Default<ScriptForm>();
+    QString folderKey, otherKey;
+    size_t otherLines = 0;
+    DebugStopSeen stop;
+    InDesigner([&] {
+        const QString tail = QStringLiteral("::") + QString::number(friends);
+        for (ui::TreeNode* node : f.BrowseTree.Nodes())
+            if (node->Key().endsWith(tail) && node->Key().contains(GetText(3955, 0)))
+                folderKey = node->Key();
+        ASSERT_FALSE(folderKey.isEmpty());
+        f.BrowseTree.SetSelectedItem(f.BrowseTree.Node(folderKey));
+        uitest::PressKey(f.BrowseTree, 13);
+        ASSERT_EQ(f.CurrentScriptKey, folderKey);
+        ASSERT_EQ(f.Lines().size(), 1u);
+        f.sLineList.SetCurrentRow(0);
+        uitest::PressKey(f.sLineList, 120);
+        ASSERT_TRUE(f.mnuDebug2(5).Checked());
+
+        for (ui::TreeNode* node : f.BrowseTree.Nodes()) {
+            if (!node->Key().contains(QStringLiteral("::")) || node->Key() == folderKey)
+                continue;
+            ScriptWalk().ScriptBuffer.clear();
+            ForEachScript(QStringLiteral("get_script"), node->Key());
+            if (!ScriptWalk().ScriptBuffer.isEmpty() && node->Key() != folderKey) {
+                otherKey = node->Key();
+                break;
+            }
+        }
+        ASSERT_FALSE(otherKey.isEmpty());
+        messages.clear();
+        ContinueAtNextStop(stop);
+        f.BrowseTree.SetSelectedItem(f.BrowseTree.Node(otherKey));
+        uitest::PressKey(f.BrowseTree, 13);
+        otherLines = StoredLines(otherKey).size();
+        EXPECT_EQ(stop.Line, 0);
+        EXPECT_NE(stop.Window, &f);
+        EXPECT_TRUE(f.DesignerMode);
+        EXPECT_FALSE(f.DebugMode);
+        EXPECT_EQ(f.CurrentScriptKey, otherKey);
+        EXPECT_EQ(f.Lines().size(), otherLines);
+        EXPECT_TRUE(f.CancelButt.Visible());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].Text, QStringLiteral("Call a friend today."));
+        uitest::Click(f.CancelButt);
+        EXPECT_FALSE(f.Visible());
+    });
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const ScriptLines stored = StoredLines(folderKey);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(GetPar(stored[0].Options, QStringLiteral("break")), QStringLiteral("1"));
 }
 
 }  // namespace

@@ -212,19 +212,7 @@ TEST_F(TimersSession, ATimerStoppedAtItsBreakpointWhileTheDesignerIsOpenLeavesTh
     ScriptForm& designer = ui::Default<ScriptForm>();
     QString key;
     size_t before = 0;
-    int stoppedAt = -1;
-    bool stopInDesigner = false;
-    std::function<void()> atStop = [&] {
-        for (ui::Window* w : ui::Forms())
-            if (auto* s = dynamic_cast<ScriptForm*>(w); s && s->Visible() && s->DebugMode) {
-                stoppedAt = s->sLineNow();
-                stopInDesigner = s == &designer;
-                uitest::Capture(*s, QStringLiteral("timer_stop_over_designer"));
-                uitest::Click(s->Debug1);
-                return;
-            }
-        uitest::Later(atStop, 10);
-    };
+    DebugStopSeen stop;
     bool edited = false;
     WhenShown(QStringLiteral("ScriptForm"), [&](ui::Window&) {
         for (ui::TreeNode* node : designer.BrowseTree.Nodes()) {
@@ -245,7 +233,7 @@ TEST_F(TimersSession, ATimerStoppedAtItsBreakpointWhileTheDesignerIsOpenLeavesTh
         uitest::PressKey(designer.sLineList, 'T', kCtrl);
         ASSERT_EQ(designer.Lines().size(), before + 1);
         // The half-second tick while the designer is up.
-        uitest::Later(atStop, 10);
+        ContinueAtNextStop(stop, QStringLiteral("timer_stop_over_designer"));
         TimersTimer_Timer();
         uitest::Pump();
         EXPECT_TRUE(designer.Visible());
@@ -258,8 +246,8 @@ TEST_F(TimersSession, ATimerStoppedAtItsBreakpointWhileTheDesignerIsOpenLeavesTh
     });
     uitest::Click(MainWindow().mnuDesigner(2));
     ASSERT_TRUE(edited);
-    EXPECT_EQ(stoppedAt, breakLine);
-    EXPECT_FALSE(stopInDesigner);
+    EXPECT_EQ(stop.Line, breakLine);
+    EXPECT_NE(stop.Window, &designer);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].Text, QStringLiteral("Call a friend today."));
     EXPECT_EQ(Model().Timers[0].LastRun, QStringLiteral("2026-12-28 09:30:00"));

@@ -15,6 +15,7 @@
 #include "windows/dialogs/find_form.h"
 #include "windows/dialogs/wizard/wizard_form.h"
 #include "windows/render/element_controls.h"
+#include "windows/scripts/script_form.h"
 
 #include <QFile>
 #include <QThread>
@@ -493,6 +494,26 @@ protected:
         if (w.DebugRestoreButt.Visible())
             uitest::Click(w.DebugRestoreButt);
         return w.DebugFrame.Visible();
+    }
+    // Where a script's debug stop came up: the line it marked and the window it showed in.
+    struct DebugStopSeen {
+        int Line = -1;
+        const ui::Window* Window = nullptr;
+    };
+    // At the next debug stop that comes up, notes it (and its picture, when named) and gives
+    // the command Continue.
+    static void ContinueAtNextStop(DebugStopSeen& seen, const QString& picture = QString())
+    {
+        for (ui::Window* w : ui::Forms())
+            if (auto* s = dynamic_cast<ScriptForm*>(w); s && s->Visible() && s->DebugMode) {
+                seen.Line = s->sLineNow();
+                seen.Window = s;
+                if (!picture.isEmpty())
+                    uitest::Capture(*s, picture);
+                uitest::Click(s->Debug1);
+                return;
+            }
+        uitest::Later([&seen, picture] { ContinueAtNextStop(seen, picture); }, 10);
     }
     // A picture of the main window under build/test-output.
     static void Look(const QString& name) { uitest::Capture(MainWindow(), name); }
