@@ -121,6 +121,19 @@ protected:
         return QString();
     }
 
+    // The first two columns tied to the two fields by double-click.
+    void TieFirstTwoColumns(ImForm& f)
+    {
+        for (int column = 0; column < 2; ++column) {
+            PickRow(fields[static_cast<size_t>(column)].second);
+            const QString key = QStringLiteral("ffff") + QString::number(column);
+            uitest::ClickNode(f.ImList, key);
+            const QPointF at = uitest::NodePoint(f.ImList, key);
+            uitest::DblClickAt(f.ImList, at.x(), at.y());
+            uitest::Pump();
+        }
+    }
+
     // In the dialog: browse to the file, keep its first table and the demo's first record
     // type, tie the first two columns to the two fields by double-click, choose the folder.
     void SetUpImport(ImForm& f, const QString& file, const QString& look = QString())
@@ -132,14 +145,7 @@ protected:
         ASSERT_TRUE(f.Ready()) << f.ErrLab.Caption().toStdString();
         ASSERT_EQ(f.ImList.NodeCount(), 3);
         EXPECT_EQ(f.FormsCombo.Text(), formName);
-        for (int column = 0; column < 2; ++column) {
-            PickRow(fields[static_cast<size_t>(column)].second);
-            const QString key = QStringLiteral("ffff") + QString::number(column);
-            uitest::ClickNode(f.ImList, key);
-            const QPointF at = uitest::NodePoint(f.ImList, key);
-            uitest::DblClickAt(f.ImList, at.x(), at.y());
-            uitest::Pump();
-        }
+        TieFirstTwoColumns(f);
         EXPECT_EQ(f.ImList.Node(QStringLiteral("ffff2"))->Text(),
                   QStringLiteral("extra  <->  ") + GetText(357, 4));
         PickFolder(folderName);
@@ -162,6 +168,36 @@ protected:
             uitest::Click(f.CancelButt);
         });
         uitest::Click((*MainWindow().mnuIm2)(1));
+    }
+
+    // The program started on a copy of the demo, which ReadDemo has read; the copy's path.
+    QString StartOnDemo()
+    {
+        const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+        EXPECT_TRUE(Start(path));
+        if (!Globals().NoDatabase)
+            ReadDemo();
+        return path;
+    }
+
+    // File > Export on every row of the folder's list, the file chosen by browsing; body sees
+    // the dialog, which is then cancelled.
+    void OnExportOf(const QString& file, const std::function<void(ImForm&)>& body)
+    {
+        ASSERT_TRUE(ClickFolder(folderName));
+        uitest::Focus(MainWindow().MainGrid);
+        uitest::PressGridKey(MainWindow().MainGrid, 'A', kCtrl);
+        uitest::Pump();
+        WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
+            auto& f = static_cast<ImForm&>(w);
+            {
+                uitest::FileDialogAnswers chosen({file});
+                uitest::Click(f.DBButt);
+            }
+            body(f);
+            uitest::Click(f.CancelButt);
+        });
+        uitest::Click((*MainWindow().mnuEx2)(0));
     }
 
     // The first records of the folder take the texts into their first field.
@@ -198,18 +234,9 @@ protected:
     void ExportInto(const QString& file, int32_t expected, const QString& look = QString(),
                     const std::function<void()>& during = {}, bool clear = false)
     {
-        ASSERT_TRUE(ClickFolder(folderName));
-        uitest::Focus(MainWindow().MainGrid);
-        uitest::PressGridKey(MainWindow().MainGrid, 'A', kCtrl);
-        uitest::Pump();
-        WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
-            auto& f = static_cast<ImForm&>(w);
+        answers = {kMsgYes};  // a workbook is written anew
+        OnExportOf(file, [&](ImForm& f) {
             EXPECT_FALSE(f.IsImport);
-            answers = {kMsgYes};  // a workbook is written anew
-            {
-                uitest::FileDialogAnswers files({file});
-                uitest::Click(f.DBButt);
-            }
             ASSERT_TRUE(f.Ready()) << f.ErrLab.Caption().toStdString();
             PickRow(fields[0].second);
             uitest::ClickNode(f.ImList, QStringLiteral("ffff0"));
@@ -226,9 +253,7 @@ protected:
                 << (messages.empty() ? std::string() : messages[0].Text.toStdString());
             if (during)
                 during();
-            uitest::Click(f.CancelButt);
         });
-        uitest::Click((*MainWindow().mnuEx2)(0));
     }
 
     QString formName;
@@ -635,9 +660,8 @@ namespace {
 // their letters, in either byte order; the dialog does not offer to add rows to it.
 TEST_F(ImportExportSession, AUnicodeTextFileComesInWithItsLettersAndIsNotWrittenInto)
 {
-    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
-    ASSERT_TRUE(Start(path));
-    ReadDemo();
+    const QString path = StartOnDemo();
+    ASSERT_FALSE(HasFatalFailure());
     const size_t before = FieldTexts(folderID, fields[0].first).size();
     const struct {
         const char* file;
@@ -664,21 +688,10 @@ TEST_F(ImportExportSession, AUnicodeTextFileComesInWithItsLettersAndIsNotWritten
             f.write(bytes);
         }
         ImportFile(file, 1);
-        ASSERT_TRUE(ClickFolder(folderName));
-        uitest::Focus(MainWindow().MainGrid);
-        uitest::PressGridKey(MainWindow().MainGrid, 'A', kCtrl);
-        uitest::Pump();
-        WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
-            auto& f = static_cast<ImForm&>(w);
-            {
-                uitest::FileDialogAnswers chosen({file});
-                uitest::Click(f.DBButt);
-            }
+        OnExportOf(file, [&](ImForm& f) {
             EXPECT_FALSE(f.ImExButt.Enabled());
             EXPECT_EQ(f.ErrLab.Caption(), ReplaceStar(GetText(357, 0), QString::fromLatin1(one.file)));
-            uitest::Click(f.CancelButt);
         });
-        uitest::Click((*MainWindow().mnuEx2)(0));
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), bytes);
@@ -704,23 +717,14 @@ TEST_F(ImportExportSession, AnotherDatabaseOfTheProgramIsRefusedAndStaysWhole)
 {
     QString nameElement;
     const QString other = MakeClub(nameElement, QStringLiteral("club.zym"));
-    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
-    ASSERT_TRUE(Start(path));
-    ReadDemo();
-    ASSERT_TRUE(ClickFolder(folderName));
-    uitest::Focus(MainWindow().MainGrid);
-    uitest::PressGridKey(MainWindow().MainGrid, 'A', kCtrl);
-    uitest::Pump();
-    WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
-        auto& f = static_cast<ImForm&>(w);
-        {
-            uitest::FileDialogAnswers files({other});
-            uitest::Click(f.DBButt);
-        }
+    StartOnDemo();
+    ASSERT_FALSE(HasFatalFailure());
+    OnExportOf(other, [&](ImForm& f) {
         EXPECT_EQ(messages.size(), 1u);
-        if (!messages.empty())
+        if (!messages.empty()) {
             EXPECT_EQ(messages[0].Text, GetText(510, 0) + QStringLiteral("\r\n") + other +
                                             QStringLiteral(": ") + GetText(3610, 24));
+        }
         messages.clear();
         EXPECT_EQ(f.DBText.Text(), QString());
         EXPECT_FALSE(f.ImExButt.Enabled());
@@ -729,23 +733,37 @@ TEST_F(ImportExportSession, AnotherDatabaseOfTheProgramIsRefusedAndStaysWhole)
             for (int i = 0; i < f.TablesCombo.ListCount(); ++i)
                 if (f.TablesCombo.List(i) == QLatin1String("zym_elements"))
                     f.TablesCombo.SetListIndex(i);
-            for (int column = 0; column < 2; ++column) {
-                PickRow(fields[static_cast<size_t>(column)].second);
-                const QString key = QStringLiteral("ffff") + QString::number(column);
-                uitest::ClickNode(f.ImList, key);
-                const QPointF at = uitest::NodePoint(f.ImList, key);
-                uitest::DblClickAt(f.ImList, at.x(), at.y());
-            }
+            TieFirstTwoColumns(f);
             uitest::Click(f.ClearCheck);
             uitest::Click(f.ImExButt);
             messages.clear();
         }
-        uitest::Click(f.CancelButt);
     });
-    uitest::Click((*MainWindow().mnuEx2)(0));
     ASSERT_TRUE(QuitAndStartAgain(other));
     ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
     EXPECT_EQ(Model().RootNow.RecordCount, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The import's target folder is picked in the folder picker, which opens on the path down to
+// the current folder: the nodes it meets again on the way are passed over without an error.
+TEST_F(ImportExportSession, PickingTheTargetFolderReportsNoError)
+{
+    const QString path = StartOnDemo();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(ClickFolder(folderName));
+    WhenShown(QStringLiteral("ImForm"), [&](ui::Window& w) {
+        auto& f = static_cast<ImForm&>(w);
+        PickFolder(folderName);
+        uitest::Click(f.WhereButt);
+        EXPECT_EQ(f.WhereButt.Tag(), QString::number(folderID));
+        uitest::Click(f.CancelButt);
+    });
+    uitest::Click((*MainWindow().mnuIm2)(1));
+    ExpectQuietSession();
 }
 
 }  // namespace

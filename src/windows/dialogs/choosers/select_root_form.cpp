@@ -150,7 +150,10 @@ void SelectRootForm::AddChildNodes(int32_t rootID)
         if (sub.LoadState == 2)
             continue;
         LoadIconToList(sub.Icon);
-        // A node already there, or a parent not loaded, is skipped.
+        // A node already there, or a parent not loaded, is skipped without a word: walking
+        // down to the start folder meets the nodes added one level ahead again.
+        if (RootList.Node(NodeKey(sub.ID)) || !RootList.Node(NodeKey(rootID)))
+            continue;
         try {
             RootList.Add(NodeKey(rootID), ui::tvwChild, NodeKey(sub.ID), NodeText(sub), sub.Icon);
         } catch (...) {
