@@ -226,7 +226,8 @@ std::vector<ChartFeed> BindCharts(int32_t recordCount)
             ReportChart& chart = cd.Charts[c];
             chart.LoadSettings(e.Formula);
             chart.SetDataSize(feed.SeriesCount, recordCount);
-            feed.IsPie = GetPar(chart.Settings(), QStringLiteral("type")) == QLatin1String("pie");
+            // What the painter draws: the settings dialog changes cd_type, not the wizard's "type".
+            feed.IsPie = GetParLong(chart.Settings(), QStringLiteral("cd_type")) == 4;
             feeds.push_back(feed);
         }
     }

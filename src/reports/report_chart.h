@@ -22,7 +22,7 @@ struct ChartPoint {
 
 class ReportChart {
 public:
-    // The chart's settings text, a parameter string (key "type": "pie" for a pie chart).
+    // The chart's settings text, a parameter string (key "cd_type": 4 for a pie chart).
     void LoadSettings(const QString& settings);
     const QString& Settings() const { return settings_; }
     // Before the points: the series in use and room for that many points; the points are

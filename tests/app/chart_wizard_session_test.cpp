@@ -15,6 +15,7 @@
 #include "windows/reports/printer_form.h"
 #include "windows/common/list_fillers.h"
 #include "actions/record_sources.h"
+#include "reports/chart_data.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -69,6 +70,39 @@ protected:
         uitest::ClickAt(f.ViewPicB(f.AreaOrder[kSummaryArea]), 500, f.OverviewRowH + 200);
         uitest::Pump();
         EXPECT_EQ(f.CurAreaSlot, kSummaryArea);
+    }
+    // A chart of the type (an option of the wizard's first page) over the hours, added to the
+    // current area through the add bar's chart button; added tells that the wizard finished.
+    static void AddHoursChart(AreaForm& f, int type, bool& added)
+    {
+        WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& shown) {
+            auto& wz = static_cast<WizardForm&>(shown);
+            uitest::Click(wz.Chart.ChartTypeOpt(type));
+            uitest::Click(wz.NextButt);
+            const int hours = IndexOfText(wz.Chart.ChartValCombo(0), QStringLiteral("Hours"));
+            ASSERT_GE(hours, 0);
+            uitest::ChooseItem(wz.Chart.ChartValCombo(0), hours);
+            uitest::Click(wz.FinButt);
+            added = true;
+        });
+        uitest::Click(*f.AddElBar0.Button(QStringLiteral("chart")));
+        uitest::Pump();
+    }
+    // The records of the shown folder printed through the task list into the PDF file.
+    static void PrintTaskList(const QString& pdf)
+    {
+        WhenShown(QStringLiteral("PrinterForm"), [&](ui::Window& window) {
+            auto& d = static_cast<PrinterForm&>(window);
+            ASSERT_TRUE(SelectByItemData(d.WhereCombo, kSourceFolderNow));
+            const int list = IndexOfText(d.TmpCombo, QStringLiteral("Task list"));
+            ASSERT_GE(list, 0);
+            uitest::ChooseItem(d.TmpCombo, list);
+            uitest::FileDialogAnswers save({pdf});
+            uitest::Click(d.PdfButt);
+            uitest::Click(d.CancelButt);
+        });
+        uitest::Click(MainWindow().mnuPrint);
+        uitest::Pump();
     }
 };
 
@@ -170,18 +204,7 @@ TEST_F(ChartWizardSession, APieChosenInTheWizardIsShownAndPrintedAsAPie)
     WhenShown(QStringLiteral("AreaForm"), [&](ui::Window& w) {
         auto& f = static_cast<AreaForm&>(w);
         OpenTaskSummary(f);
-        WhenShown(QStringLiteral("WizardForm"), [&](ui::Window& shown) {
-            auto& wz = static_cast<WizardForm&>(shown);
-            uitest::Click(wz.Chart.ChartTypeOpt(3));
-            uitest::Click(wz.NextButt);
-            const int hours = IndexOfText(wz.Chart.ChartValCombo(0), QStringLiteral("Hours"));
-            ASSERT_GE(hours, 0);
-            uitest::ChooseItem(wz.Chart.ChartValCombo(0), hours);
-            uitest::Click(wz.FinButt);
-            added = true;
-        });
-        uitest::Click(*f.AddElBar0.Button(QStringLiteral("chart")));
-        uitest::Pump();
+        AddHoursChart(f, 3, added);
         ASSERT_TRUE(added);
         WhenShown(QStringLiteral("cdForm"), [&](ui::Window& window) {
             auto& d = static_cast<ChartSetupForm&>(window);
@@ -207,18 +230,7 @@ TEST_F(ChartWizardSession, APieChosenInTheWizardIsShownAndPrintedAsAPie)
     // Printed through the task list: each slice is labelled with its task and hours.
     ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
     const QString pdf = dir.filePath(QStringLiteral("pie.pdf"));
-    WhenShown(QStringLiteral("PrinterForm"), [&](ui::Window& window) {
-        auto& d = static_cast<PrinterForm&>(window);
-        // The records of the folder, through the task list.
-        ASSERT_TRUE(SelectByItemData(d.WhereCombo, kSourceFolderNow));
-        ASSERT_GE(IndexOfText(d.TmpCombo, QStringLiteral("Task list")), 0);
-        uitest::ChooseItem(d.TmpCombo, IndexOfText(d.TmpCombo, QStringLiteral("Task list")));
-        uitest::FileDialogAnswers save({pdf});
-        uitest::Click(d.PdfButt);
-        uitest::Click(d.CancelButt);
-    });
-    uitest::Click(MainWindow().mnuPrint);
-    uitest::Pump();
+    PrintTaskList(pdf);
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(60000));
@@ -231,6 +243,64 @@ TEST_F(ChartWizardSession, APieChosenInTheWizardIsShownAndPrintedAsAPie)
                                      QStringLiteral("2"), QStringLiteral("-singlefile"), pdf,
                                      QStringLiteral(ZYM_TEST_OUTPUT_DIR "/chart_wizard_session_pie_print")});
     ExpectQuietSession();
+}
+
+// A pie leaves out the records whose value is 0 or less; a bar chart shows them. What counts
+// is the type the chart is drawn as, also after the settings dialog changed the wizard's one.
+TEST_F(ChartWizardSession, AChartTypeChangedInTheSettingsDialogDecidesWhichRecordsThePrintShows)
+{
+    struct Case {
+        int wizardType;  // the option on the wizard's first page: 0 bars, 3 pie
+        int shownType;   // the entry of the settings dialog's type list: 0 bars, 4 pie
+        int32_t points;  // of the forty tasks, one without hours
+    };
+    const Case cases[] = {{0, 4, 39}, {3, 0, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shownType);
+        if (&c != cases) {
+            uitest::Click(MainWindow().mnuQuit(3));
+            ASSERT_TRUE(Globals().ProgramEnded);
+            ResetAll();
+        }
+        const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+        ASSERT_TRUE(Start(path));
+        ASSERT_TRUE(ClickFolder(QStringLiteral("Tasks")));
+        ASSERT_TRUE(ShowRecordOf(QStringLiteral("Task 2"), QStringLiteral("Name")));
+        ASSERT_TRUE(TypeOver(QStringLiteral("Hours"), QStringLiteral("0")));
+        ASSERT_TRUE(ClickRowWith(MainWindow().MainGrid, QStringLiteral("Task 3")));
+        uitest::Pump();
+        bool added = false, changed = false;
+        WhenShown(QStringLiteral("AreaForm"), [&](ui::Window& w) {
+            auto& f = static_cast<AreaForm&>(w);
+            OpenTaskSummary(f);
+            AddHoursChart(f, c.wizardType, added);
+            WhenShown(QStringLiteral("cdForm"), [&](ui::Window& window) {
+                auto& d = static_cast<ChartSetupForm&>(window);
+                uitest::ChooseItem(*d.cdTypeList, c.shownType);
+                uitest::Click(d.OkButt);
+                changed = true;
+            });
+            uitest::Click(f.Panel->ChartButt(0));
+            uitest::Pump();
+            uitest::Click(f.mnuExit);
+        });
+        uitest::Click(MainWindow().mnuDesigner(4));
+        ASSERT_TRUE(added);
+        ASSERT_TRUE(changed);
+
+        ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Tasks")));
+        const ReportElement* chart = TaskSummaryChart();
+        ASSERT_TRUE(chart);
+        EXPECT_EQ(GetParLong(chart->Formula, QStringLiteral("cd_type")), c.shownType);
+        const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+        QFile::remove(pdf);
+        PrintTaskList(pdf);
+        EXPECT_TRUE(QFile::exists(pdf));
+        const ChartDataState& cd = ChartData();
+        ASSERT_EQ(cd.ChartsInRun, 1);
+        EXPECT_EQ(cd.Charts[0].PointCount(), c.points);
+        ExpectQuietSession();
+    }
 }
 
 }  // namespace

@@ -265,6 +265,7 @@ TEST_F(ChartDataTest, PointsAreTheRecordsValuesAndPiesSkipThoseOfNoValue)
     AddTo(kPageFooter, kReportChart, {{"chart_arg", "1"}, {"chart_val0", "3"}});
     QString pie;
     SetPar(pie, QStringLiteral("type"), QStringLiteral("pie"));
+    SetPar(pie, QStringLiteral("cd_type"), QStringLiteral("4"));
     AddTo(kPageFooter, kReportChart, {{"chart_arg", "1"}, {"chart_val0", "3"}}, pie);
     AddTo(kPageFooter, kReportChart, {{"chart_arg", "2"}, {"chart_val0", "1"}});
     Run(Orders({{{kName, "Ann"}, {kGroup, "g"}, {kAmount, "5"}},
