@@ -201,4 +201,42 @@ TEST_F(FolderWizardSession, ACancelledContentQuestionMakesNothingAndKeepsThePage
     Wizard([](WizardForm& w) { EXPECT_EQ(w.Folder.RootOpt0.Tag(), "4"); });
 }
 
+// Finish with an empty name says so before the content is asked for: nothing typed or chosen
+// is lost. Once named, the page text typed is the new folder's, also after the next start.
+TEST_F(FolderWizardSession, AnEmptyNameIsToldBeforeTheContentIsAskedFor)
+{
+    const QString path = CopyExample();
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Friends")));
+    const int32_t before = FolderCount();
+    Wizard([&](WizardForm& w) {
+        // Each kind with a content question; a question that comes is noted and closed.
+        for (ui::OptionButton* option :
+             {&w.Folder.RootOpt1, &w.Folder.RootOpt2, &w.Folder.RootOpt3, &w.Folder.RootOpt4}) {
+            SCOPED_TRACE(option->Index());
+            Name(w, QStringLiteral("  "));
+            uitest::Click(*option);
+            EXPECT_EQ(WindowsShownWhile([&w] { uitest::Click(w.FinButt); }), QStringList());
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].Text, GetText(1978, 2));
+            messages.clear();
+            EXPECT_TRUE(w.Visible());
+        }
+        Name(w, QStringLiteral("Welcome page"));
+        uitest::Click(w.Folder.RootOpt1);
+        WhenShown(QStringLiteral("TFForm"), [](ui::Window& window) {
+            auto& editor = static_cast<TFForm&>(window);
+            uitest::Type(editor.CodeText, QStringLiteral("Hello friends"));
+            uitest::Click(editor.OkButt);
+        });
+        uitest::Click(w.FinButt);
+        EXPECT_FALSE(w.Visible());
+    });
+    EXPECT_EQ(FolderCount(), before + 1);
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Friends")));
+    const RootData page = Stored(QStringLiteral("Welcome page"));
+    EXPECT_EQ(GetPar(page.Params, "root_content_type"), "1");
+    EXPECT_EQ(GetPar(page.Params, "html_text"), "Hello friends");
+}
+
 }  // namespace

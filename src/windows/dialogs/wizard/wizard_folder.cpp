@@ -73,6 +73,11 @@ void FolderPage::RootOpt_Click(int index)
 bool FolderPage::Finish()
 {
     const int k = static_cast<int>(std::lround(ValD(RootOpt0.Tag())));
+    // Before the content question: a page text or query chosen would be lost with the refusal.
+    if (RootText0.Text().trimmed().isEmpty()) {
+        ShowMessage(GetText(1978, 2), kMsgExclamation, QString());
+        return false;
+    }
     int32_t queryID = -1;
     QString text, records, chart;
     if (k == kFolderQuery) {
@@ -92,10 +97,6 @@ bool FolderPage::Finish()
     } else if (k == kFolderChart) {
         if (!WizardCalls().EditChartSettings(chart))
             return false;
-    }
-    if (RootText0.Text().trimmed().isEmpty()) {
-        ShowMessage(GetText(1978, 2), kMsgExclamation, QString());
-        return false;
     }
     ModelState& m = Model();
     QString name = RootText0.Text();
