@@ -35,20 +35,6 @@ protected:
         return lines;
     }
 
-    // Opens the first listed script that has lines; its key.
-    static QString OpenScriptWithLines(ScriptForm& f)
-    {
-        for (ui::TreeNode* node : f.BrowseTree.Nodes()) {
-            if (!node->Key().contains(QStringLiteral("::")))
-                continue;
-            f.BrowseTree.SetSelectedItem(node);
-            uitest::PressKey(f.BrowseTree, 13);
-            if (!f.Lines().empty())
-                return node->Key();
-        }
-        return QString();
-    }
-
     // The palette item of the action code, -1 when it is not offered.
     static int PaletteItemOf(SelectFieldForm& f, const QString& code)
     {

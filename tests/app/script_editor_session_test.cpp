@@ -45,20 +45,6 @@ protected:
         return lines;
     }
 
-    // Opens the first listed script that has lines; its key.
-    static QString OpenScriptWithLines(ScriptForm& f)
-    {
-        for (ui::TreeNode* node : f.BrowseTree.Nodes()) {
-            if (!node->Key().contains(QStringLiteral("::")))
-                continue;
-            f.BrowseTree.SetSelectedItem(node);
-            uitest::PressKey(f.BrowseTree, 13);
-            if (!f.Lines().empty())
-                return node->Key();
-        }
-        return QString();
-    }
-
     // Design > Script editor... waits while the designer is shown: body works in it, and a
     // designer still open afterwards is closed as by its Cancel button.
     static void InDesigner(const std::function<void()>& body)
@@ -130,14 +116,7 @@ TEST_F(ScriptEditorSession, ACommentAddedInTheDesignerIsStoredAtItsPlace)
         ASSERT_FALSE(f.CurrentScriptKey.isEmpty());
         // The first script listed is the notification script, empty; Enter on a node opens its
         // script, here the first one that has lines.
-        for (ui::TreeNode* node : f.BrowseTree.Nodes()) {
-            if (!node->Key().contains(QStringLiteral("::")))
-                continue;
-            f.BrowseTree.SetSelectedItem(node);
-            uitest::PressKey(f.BrowseTree, 13);
-            if (!f.Lines().empty())
-                break;
-        }
+        OpenScriptWithLines(f);
         key = f.CurrentScriptKey;
         ASSERT_TRUE(key.startsWith(GetText(1799, 6) + "::")) << key.toStdString();
         EXPECT_EQ(shownAgain, 0);  // the notification script stored on the way is no folder's

@@ -16,7 +16,20 @@
 
 namespace {
 
-class TimersSession : public UserSession {};
+class TimersSession : public UserSession {
+protected:
+    // A new comment line's text typed and answered with OK.
+    static void AnswerComment(const QString& text)
+    {
+        WhenShown(QStringLiteral("InputForm"), [text](ui::Window& input) {
+            auto* box = dynamic_cast<ui::TextBox*>(input.FindControl(QStringLiteral("MText")));
+            auto* ok = dynamic_cast<ui::CommandButton*>(input.FindControl(QStringLiteral("OkButt")));
+            ASSERT_TRUE(box && ok);
+            uitest::Type(*box, text);
+            uitest::Click(*ok);
+        });
+    }
+};
 
 template <class T>
 T* Control(ui::Window& w, const char* name)
@@ -57,13 +70,7 @@ TEST_F(TimersSession, ATimerMadeInTheWindowRunsWeeklyAfterARestart)
         });
         WhenShown(QStringLiteral("ScriptForm"), [](ui::Window& editor) {
             auto& s = static_cast<ScriptForm&>(editor);
-            WhenShown(QStringLiteral("InputForm"), [](ui::Window& input) {
-                auto* box = Control<ui::TextBox>(input, "MText");
-                auto* ok = Control<ui::CommandButton>(input, "OkButt");
-                ASSERT_TRUE(box && ok);
-                uitest::Type(*box, QStringLiteral("made by the session"));
-                uitest::Click(*ok);
-            });
+            AnswerComment(QStringLiteral("made by the session"));
             uitest::PressKey(s.sLineList, 'T', kCtrl);
             ASSERT_EQ(s.Lines().size(), 1u);
             uitest::Click(s.OKButt);
@@ -99,6 +106,62 @@ TEST_F(TimersSession, ATimerMadeInTheWindowRunsWeeklyAfterARestart)
     ParseScriptText(ParseActionStr(t.Script).Params[0], lines);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].ActionText, QStringLiteral("made by the session"));
+}
+
+// Add timer, a title typed, then the editor left by OK without a line: either never written
+// or written and cut again. No timer comes of it, neither in the window nor after a restart.
+TEST_F(TimersSession, ATimerAddedWithoutAScriptLineIsNotMade)
+{
+    struct Case {
+        const char* name;
+        bool writeAndCut;
+    };
+    const Case cases[] = {
+        {"nothing written", false},
+        {"a line written and cut", true},
+    };
+    bool running = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (running) {
+            uitest::Click(MainWindow().mnuQuit(3));
+            ASSERT_TRUE(Globals().ProgramEnded);
+            ResetAll();
+        }
+        running = true;
+        const QString path = CopyDelivered(QStringLiteral("example.zym"));
+        ASSERT_TRUE(Start(path));
+        const int16_t before = Model().TimerCount;
+        bool edited = false;
+        WhenShown(QStringLiteral("TimerForm"), [&](ui::Window& w) {
+            auto& f = static_cast<TimerForm&>(w);
+            AnswerInput(QStringLiteral("Never written"));
+            WhenShown(QStringLiteral("ScriptForm"), [&](ui::Window& editor) {
+                auto& s = static_cast<ScriptForm&>(editor);
+                edited = true;
+                if (c.writeAndCut) {
+                    AnswerComment(QStringLiteral("soon gone"));
+                    uitest::PressKey(s.sLineList, 'T', kCtrl);
+                    ASSERT_EQ(s.Lines().size(), 1u);
+                    uitest::PressKey(s.sLineList, 'X', kCtrl);
+                }
+                ASSERT_TRUE(s.Lines().empty());
+                uitest::Click(s.OKButt);
+            });
+            uitest::Click(f.tButt(0));
+            for (ui::TreeNode* n : f.tList.Nodes())
+                EXPECT_NE(n->Text(), QStringLiteral("Never written"));
+            uitest::Click(f.CancelButt);
+        });
+        uitest::Click(MainWindow().mnuDesigner(7));
+        ASSERT_TRUE(edited);
+        EXPECT_EQ(Model().TimerCount, before);
+
+        ASSERT_TRUE(QuitAndStartAgain(path));
+        EXPECT_EQ(Model().TimerCount, before);
+        for (int16_t i = 0; i < Model().TimerCount; ++i)
+            EXPECT_NE(Model().Timers[static_cast<size_t>(i)].Title, QStringLiteral("Never written"));
+    }
 }
 
 // The example's weekly timer, switched on by the user, shows its text on a Monday morning.
@@ -215,21 +278,11 @@ TEST_F(TimersSession, ATimerStoppedAtItsBreakpointWhileTheDesignerIsOpenLeavesTh
     DebugStopSeen stop;
     bool edited = false;
     WhenShown(QStringLiteral("ScriptForm"), [&](ui::Window&) {
-        for (ui::TreeNode* node : designer.BrowseTree.Nodes()) {
-            if (!node->Key().contains(QStringLiteral("::")))
-                continue;
-            designer.BrowseTree.SetSelectedItem(node);
-            uitest::PressKey(designer.BrowseTree, 13);
-            if (!designer.Lines().empty())
-                break;
-        }
+        OpenScriptWithLines(designer);
         key = designer.CurrentScriptKey;
         before = designer.Lines().size();
         ASSERT_GT(before, 0u);
-        WhenShown(QStringLiteral("InputForm"), [](ui::Window& w) {
-            uitest::Type(*Control<ui::TextBox>(w, "MText"), QStringLiteral("added before the timer"));
-            uitest::Click(*Control<ui::CommandButton>(w, "OkButt"));
-        });
+        AnswerComment(QStringLiteral("added before the timer"));
         uitest::PressKey(designer.sLineList, 'T', kCtrl);
         ASSERT_EQ(designer.Lines().size(), before + 1);
         // The half-second tick while the designer is up.

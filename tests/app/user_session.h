@@ -221,6 +221,20 @@ protected:
         });
     }
 
+    // Opens the first listed script that has lines; its key.
+    static QString OpenScriptWithLines(ScriptForm& f)
+    {
+        for (ui::TreeNode* node : f.BrowseTree.Nodes()) {
+            if (!node->Key().contains(QStringLiteral("::")))
+                continue;
+            f.BrowseTree.SetSelectedItem(node);
+            uitest::PressKey(f.BrowseTree, 13);
+            if (!f.Lines().empty())
+                return node->Key();
+        }
+        return QString();
+    }
+
     // Folder > table styles > new: the style's name answered, then its editor left by the
     // button named (OkButt or CancelButt). True once the editor has come and gone.
     static bool NewTableStyleFromMenu(const QString& name, const QString& button)

@@ -1,5 +1,7 @@
 #include "windows/scripts/timer_form.h"
 
+#include "actions/script_text.h"
+#include "common/action_string.h"
 #include "common/list_keys.h"
 #include "common/number_text.h"
 #include "common/number_text_helpers.h"
@@ -35,6 +37,16 @@ TimerDef* TimerAt(int16_t index)
     if (index < 0 || index >= m.TimerCount || static_cast<size_t>(index) >= m.Timers.size())
         return nullptr;
     return &m.Timers[static_cast<size_t>(index)];
+}
+
+// The editor hands back a "script" action even when OK closed it on no line at all.
+bool HasScriptLines(const QString& action)
+{
+    const ActionCall call = ParseActionStr(action);
+    if (call.Code != QLatin1String("script"))
+        return !action.isEmpty();
+    ScriptLines lines;
+    return call.Params[0].size() > 1 && ParseScriptText(call.Params[0], lines) && !lines.empty();
 }
 }  // namespace
 
@@ -343,7 +355,7 @@ void TimerForm::AddTimerButt_Click()
     if (!ok || title.isEmpty())
         return;
     const QString script = EditScript(QString());
-    if (script.isEmpty())
+    if (!HasScriptLines(script))
         return;
     const int32_t id = AddTimer();
     TimerDef& t = Model().Timers[static_cast<size_t>(Model().TimerCount - 1)];
