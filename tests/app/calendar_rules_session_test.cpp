@@ -17,7 +17,6 @@
 #include "windows/mainwin/calendar_events.h"
 #include "windows/mainwin/root_calendar.h"
 #include "windows/records/record_form.h"
-#include "windows/render/element_controls.h"
 
 namespace {
 
@@ -154,17 +153,6 @@ protected:
     {
         static ui::CalendarEvent none;
         return Cal().Events().empty() ? none : Cal().Events().front();
-    }
-    // The control of the record window's element with the name.
-    static ui::Control* RecordWindowControl(RecordForm& window, const QString& element)
-    {
-        if (window.Host.FormFormI < 0)
-            return nullptr;
-        const FormDef& form = Model().Forms[window.Host.FormFormI];
-        for (int16_t e = 0; e < form.ElementCount; ++e)
-            if (form.Elements[static_cast<size_t>(e)].Name == element)
-                return GetElementControl(window.Host, e);
-        return nullptr;
     }
     static QString Stored(int32_t recordID, int32_t field)
     {
@@ -502,7 +490,7 @@ TEST_F(CalendarRulesSession, WhatTheRecordWindowKeepsTheEventShowsAtOnce)
         for (const auto& [element, text] :
              {std::pair<QString, QString>{title, QStringLiteral("Dentist, moved")},
               {QStringLiteral("Start"), QStringLiteral("2025-03-14")}}) {
-            auto* box = dynamic_cast<ui::TextBox*>(RecordWindowControl(w, element));
+            auto* box = dynamic_cast<ui::TextBox*>(ControlOfElement(w.Host, element));
             ASSERT_TRUE(box) << element.toStdString();
             uitest::Focus(*box);
             uitest::PressKey(*box, 'A', kCtrl);

@@ -33,13 +33,7 @@ protected:
     // The control of the window's element with the name.
     static ui::Control* ControlIn(RecordForm& window, const QString& element)
     {
-        if (window.Host.FormFormI < 0)
-            return nullptr;
-        const FormDef& form = Model().Forms[window.Host.FormFormI];
-        for (int16_t e = 0; e < form.ElementCount; ++e)
-            if (form.Elements[static_cast<size_t>(e)].Name == element)
-                return GetElementControl(window.Host, e);
-        return nullptr;
+        return ControlOfElement(window.Host, element);
     }
     // Edit > Find for the text, its first find double-clicked: body runs in the record window
     // that opens, then the window is left by the button and the question answered; true once

@@ -393,17 +393,22 @@ protected:
                WaitFor([&] { return FieldText(element) == text; });
     }
 
+    // The control of the element with the name on the host (the pane or a record window),
+    // null when none shows it.
+    static ui::Control* ControlOfElement(FormHost& host, const QString& element)
+    {
+        if (host.FormFormI < 0)
+            return nullptr;
+        const FormDef& form = Model().Forms[host.FormFormI];
+        for (int16_t e = 0; e < form.ElementCount; ++e)
+            if (form.Elements[static_cast<size_t>(e)].Name == element)
+                return GetElementControl(host, e);
+        return nullptr;
+    }
     // The control of the shown record's element with the name, null when none shows it.
     static ui::Control* FieldControl(const QString& element)
     {
-        FormHost& pane = MainWindow().Pane;
-        if (pane.FormFormI < 0)
-            return nullptr;
-        const FormDef& form = Model().Forms[pane.FormFormI];
-        for (int16_t e = 0; e < form.ElementCount; ++e)
-            if (form.Elements[static_cast<size_t>(e)].Name == element)
-                return GetElementControl(pane, e);
-        return nullptr;
+        return ControlOfElement(MainWindow().Pane, element);
     }
     // An element of the kind added to the form at the place (in twips), as the form designer
     // would add it.
