@@ -47,15 +47,14 @@ protected:
         EXPECT_GT(fieldID_, 0);
         return path;
     }
-    QString StartWithButtons()
+    // The demo with a button that runs the mail import with pars and a template that fits a mail
+    // block: a record in the folder whose text is what follows start up to the line's end.
+    QString StartWithImportButton(const QString& caption, const QStringList& pars, const QString& start)
     {
         int16_t formIndex = 0;
         const QString path = StartOnDemo(formIndex);
-        AddButton(
-            formIndex, QStringLiteral("Import mails"),
-            ScriptAct({Line(Act(QStringLiteral("import_outlook"), {"", "Work\r\nmd:.Work", "one", "Order*"}),
-                            "count")}));
-        // The template that fits a mail block: a record in the folder named by its subject.
+        AddButton(formIndex, caption,
+                  ScriptAct({Line(Act(QStringLiteral("import_outlook"), pars), "count")}));
         QString t;
         InitParseTemplate(t, form_);
         SetPar(t, QStringLiteral("name"), QStringLiteral("Mails"));
@@ -63,12 +62,18 @@ protected:
         SetPar(t, QStringLiteral("new_rec"), QStringLiteral("1"));
         SetPar(t, QStringLiteral("root_set"), QStringLiteral("1"));
         SetPar(t, QStringLiteral("root_id"), QString::number(folder_));
-        AddParseField(t, fieldID_, QStringLiteral("#SUBJECT#"), QStringLiteral("\r\n"));
+        AddParseField(t, fieldID_, start, QStringLiteral("\r\n"));
         EXPECT_TRUE(AddParseTemplate(form_, t));
         EXPECT_TRUE(SaveDB());
         EXPECT_TRUE(QuitAndStartAgain(path));
         ShowFirstRecord();
         return path;
+    }
+    // Records named by the subjects of the Inbox's mails that begin with "Order", moved to Work.
+    QString StartWithButtons()
+    {
+        return StartWithImportButton(QStringLiteral("Import mails"),
+                                     {"", "Work\r\nmd:.Work", "one", "Order*"}, QStringLiteral("#SUBJECT#"));
     }
 
     // The template of the File menu's mail-folder import: asks for the folder, makes a record
@@ -311,4 +316,36 @@ TEST_F(MailStoreSession, ButtonsUploadARecordsFilesAndDeleteSomeOnTheServer)
     EXPECT_EQ(Troubles(), QString());
 }
 
+
+TEST_F(MailStoreSession, AnHtmlOnlyMailIsImportedAsTheTextItsReaderSees)
+{
+    // The record's text is the first line of the mail's body.
+    const QString path = StartWithImportButton(QStringLiteral("Import notes"), {"", "", "one", "Note*"},
+                                               QStringLiteral("#BODY#\r\n"));
+    MailStoreFixture store;
+    // Letters written as entities, a title in the head and a comment, in Latin-1.
+    store.Add(
+        "", "new", "h1",
+        "From: =?utf-8?B?0JDQvdC90LA=?= <anna@example.org>\r\nTo: bo@example.org\r\n"
+        "Subject: =?utf-8?Q?Note_=D0=BF=D1=80=D0=B8?=\r\nMIME-Version: 1.0\r\n"
+        "Content-Type: text/html; charset=iso-8859-1\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+        "<html><head><title>Weekly</title></head><body><!-- sent by a tool --><p>Gr=FC&szlig;e &amp; "
+        "&#8364;5 &eacute;t&eacute; &#x263A; &lt;b&gt; &amp;lt;</p><div>second line</div></body></html>",
+        1);
+
+    ASSERT_TRUE(Press(QStringLiteral("Import notes")));
+    const QString expected = QString::fromUtf8("Gr\xc3\xbc\xc3\x9f"
+                                               "e & \xe2\x82\xac"
+                                               "5 \xc3\xa9t\xc3\xa9 "
+                                               "\xe2\x98\xba <b> &lt;");
+    EXPECT_TRUE(WaitFor([&] { return Listed(expected); })) << Shown(ListRows());
+    Look(QStringLiteral("mail_store_html_mail"));
+    EXPECT_EQ(Troubles(), QString());
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    ASSERT_TRUE(ClickFolder(folderName_));
+    EXPECT_TRUE(Listed(expected)) << Shown(ListRows());
+}
+
 }  // namespace
+

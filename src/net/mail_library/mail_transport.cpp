@@ -114,23 +114,82 @@ QByteArray PartBytes(GMimePart* part)
 }
 
 // An HTML part as the text a reader sees: no tags, entities of the common kind resolved.
+// The character an HTML entity name stands for, 0 when unknown: the Latin-1 names (a mail in
+// a Western language writes its letters so) and the punctuation mail programs write most.
+char32_t EntityChar(const QString& name)
+{
+    static const char* const latin1[] = {
+        "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",
+        "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",
+        "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12",
+        "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil",
+        "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde",
+        "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",
+        "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",
+        "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",
+        "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
+        "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+    static const std::pair<const char*, char32_t> other[] = {
+        {"amp", '&'},       {"lt", '<'},       {"gt", '>'},        {"quot", '"'},     {"apos", '\''},
+        {"euro", 0x20AC},   {"ndash", 0x2013}, {"mdash", 0x2014},  {"lsquo", 0x2018}, {"rsquo", 0x2019},
+        {"sbquo", 0x201A},  {"ldquo", 0x201C}, {"rdquo", 0x201D},  {"bdquo", 0x201E}, {"bull", 0x2022},
+        {"hellip", 0x2026}, {"trade", 0x2122}, {"OElig", 0x152},   {"oelig", 0x153},  {"Scaron", 0x160},
+        {"scaron", 0x161},  {"Yuml", 0x178},   {"dagger", 0x2020}, {"thinsp", 0x2009}};
+    // The no-break space stays a plain blank, as it always was here.
+    if (name == u"nbsp")
+        return ' ';
+    for (size_t i = 0; i < std::size(latin1); ++i)
+        if (name == QLatin1String(latin1[i]))
+            return static_cast<char32_t>(160 + i);
+    for (const auto& [entity, c] : other)
+        if (name == QLatin1String(entity))
+            return c;
+    return 0;
+}
+
+// One pass, so that "&amp;lt;" stays the text "&lt;"; an entity not known stays as written.
+QString DecodeEntities(const QString& text)
+{
+    static const QRegularExpression entity(
+        QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[A-Za-z][A-Za-z0-9]{1,7});"));
+    QString out;
+    qsizetype last = 0;
+    for (QRegularExpressionMatchIterator it = entity.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(1);
+        char32_t c = 0;
+        if (name.startsWith(u'#')) {
+            bool ok = false;
+            const uint code =
+                name.at(1).toLower() == u'x' ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok);
+            if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF))
+                c = code;
+        } else {
+            c = EntityChar(name);
+        }
+        if (c == 0)
+            continue;
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        out += QString::fromUcs4(&c, 1);
+        last = m.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    return out;
+}
+
 QString HtmlAsText(QString html)
 {
-    static const QRegularExpression hidden(QStringLiteral("<(script|style)[^>]*>.*?</\\1>"),
-                                           QRegularExpression::CaseInsensitiveOption |
-                                               QRegularExpression::DotMatchesEverythingOption);
+    // The head's title and the comments are no text the reader sees either.
+    static const QRegularExpression hidden(
+        QStringLiteral("<(script|style|head|title)\\b[^>]*>.*?</\\1>|<!--.*?-->"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression breaks(QStringLiteral("<(br|/p|/div|/tr|/li)[^>]*>"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
     html.remove(hidden);
     html.replace(breaks, QStringLiteral("\n"));
     html.remove(tags);
-    html.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
-    html.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    html.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    html.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    html.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return html.trimmed();
+    return DecodeEntities(html).trimmed();
 }
 
 struct PartWalk {
