@@ -87,13 +87,19 @@ std::vector<StoreMail> MboxMails(const StoreFolder& folder)
         StoreMail m;
         m.File = folder.Location;
         m.Offset = starts[i].second;
-        qsizetype end = i + 1 < starts.size() ? starts[i + 1].first : all.size();
+        const qsizetype end = i + 1 < starts.size() ? starts[i + 1].first : all.size();
         m.Size = end - m.Offset;
         m.EntryId = folder.EntryId + u'@' + QString::number(starts[i].first);
         m.ReceivedSecs = FromLineTime(all.mid(starts[i].first, starts[i].second - starts[i].first));
-        // The header block's Status line: "R" once read.
-        const QByteArray head =
-            all.mid(m.Offset, std::max<qsizetype>(0, all.indexOf("\n\n", m.Offset) - m.Offset));
+        // The header block's Status line: "R" once read. The block ends at the first empty
+        // line, in either line-break form, and never past the message.
+        qsizetype headEnd = end;
+        for (const char* blank : {"\n\n", "\r\n\r\n"}) {
+            const qsizetype at = all.indexOf(blank, m.Offset);
+            if (at >= 0 && at < headEnd)
+                headEnd = at;
+        }
+        const QByteArray head = all.mid(m.Offset, headEnd - m.Offset);
         for (const QByteArray& line : head.split('\n'))
             if (line.startsWith("Status:"))
                 m.Unread = !line.mid(7).contains('R');

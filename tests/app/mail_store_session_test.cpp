@@ -316,7 +316,6 @@ TEST_F(MailStoreSession, ButtonsUploadARecordsFilesAndDeleteSomeOnTheServer)
     EXPECT_EQ(Troubles(), QString());
 }
 
-
 TEST_F(MailStoreSession, AnHtmlOnlyMailIsImportedAsTheTextItsReaderSees)
 {
     // The record's text is the first line of the mail's body.
@@ -347,5 +346,27 @@ TEST_F(MailStoreSession, AnHtmlOnlyMailIsImportedAsTheTextItsReaderSees)
     EXPECT_TRUE(Listed(expected)) << Shown(ListRows());
 }
 
-}  // namespace
+TEST_F(MailStoreSession, AMailReadInAnMboxWithCrLfLinesIsImportedAsRead)
+{
+    // The record's text is the mail's read mark.
+    const QString path =
+        StartWithImportButton(QStringLiteral("Import archive"),
+                              {"Archive\r\nmbox:Archive", "", "one", "Report*"}, QStringLiteral("#UNREAD#"));
+    MailStoreFixture store;
+    // Written by a program that ends its lines with CR LF: the first mail was read, the second not.
+    store.AddMbox("Archive", "From anna@example.org Fri Mar  1 10:30:00 2024\r\nFrom: anna@example.org\r\n"
+                             "Subject: Report one\r\nStatus: RO\r\n\r\nread already\r\n\r\n"
+                             "From bo@example.org Fri Mar  1 11:30:00 2024\r\nFrom: bo@example.org\r\n"
+                             "Subject: Report two\r\nStatus: O\r\n\r\nnot read yet\r\n");
 
+    ASSERT_TRUE(Press(QStringLiteral("Import archive")));
+    EXPECT_TRUE(WaitFor([] { return Listed(QStringLiteral("False")) && Listed(QStringLiteral("True")); }))
+        << Shown(ListRows());
+    EXPECT_EQ(Troubles(), QString());
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    ASSERT_TRUE(ClickFolder(folderName_));
+    EXPECT_TRUE(Listed(QStringLiteral("False")) && Listed(QStringLiteral("True"))) << Shown(ListRows());
+}
+
+}  // namespace
