@@ -18,6 +18,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 
@@ -62,6 +63,44 @@ int64_t FromLineTime(const QByteArray& line)
     const QString date = QString::fromLatin1(words.mid(words.size() - 4).join(' '));
     const QDateTime t = QDateTime::fromString(date, QStringLiteral("MMM d hh:mm:ss yyyy"));
     return t.isValid() ? t.toSecsSinceEpoch() : 0;
+}
+
+// Maildir++ folder names are written in IMAP's modified UTF-7 (Dovecot, Courier): "&" opens
+// base64 of UTF-16 with "," for "/", "-" closes it, "&-" is "&" itself. A name not written so
+// is shown as it is.
+QString FolderNameText(const QString& raw)
+{
+    QString out;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] != u'&') {
+            out += raw[i];
+            continue;
+        }
+        const qsizetype end = raw.indexOf(u'-', i + 1);
+        if (end < 0)
+            return raw;
+        if (end == i + 1) {
+            out += u'&';
+            i = end;
+            continue;
+        }
+        QByteArray b64 = raw.mid(i + 1, end - i - 1).toLatin1();
+        for (char& c : b64) {
+            if (c == ',')
+                c = '/';
+            else if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+')
+                return raw;
+        }
+        const QByteArray::FromBase64Result decoded =
+            QByteArray::fromBase64Encoding(b64, QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded || decoded.decoded.isEmpty() || decoded.decoded.size() % 2 != 0)
+            return raw;
+        for (qsizetype j = 0; j < decoded.decoded.size(); j += 2)
+            out += QChar(static_cast<char16_t>((static_cast<unsigned char>(decoded.decoded[j]) << 8) |
+                                               static_cast<unsigned char>(decoded.decoded[j + 1])));
+        i = end;
+    }
+    return out;
 }
 
 std::vector<StoreMail> MboxMails(const StoreFolder& folder)
@@ -157,7 +196,8 @@ std::vector<StoreFolder> StoreFolders()
     for (const QFileInfo& e : entries) {
         const QString name = e.fileName();
         if (e.isDir() && name.startsWith(u'.') && name.size() > 1 && IsMaildir(e.filePath()))
-            rest.push_back({name.mid(1).replace(u'.', u'/'), kMaildirId + name, e.filePath(), false});
+            rest.push_back(
+                {FolderNameText(name.mid(1).replace(u'.', u'/')), kMaildirId + name, e.filePath(), false});
         else if (e.isFile() && !name.startsWith(u'.') && IsMbox(e.filePath()))
             rest.push_back({name, kMboxId + name, e.filePath(), true});
     }

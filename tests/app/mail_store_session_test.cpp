@@ -77,14 +77,21 @@ protected:
     }
 
     // The template of the File menu's mail-folder import: asks for the folder, makes a record
-    // named by each mail's subject and moves the mail to Work/Done.
-    QString AddFolderTemplate(const QString& name)
+    // named by each mail's subject and moves the mail to Work/Done. With a folder name, the
+    // folder of that name is taken and every mail of it.
+    QString AddFolderTemplate(const QString& name, const QString& folderName = QString())
     {
         QString t;
         InitParseTemplate(t, form_);
         SetPar(t, QStringLiteral("name"), name);
         SetPar(t, QStringLiteral("src_type"), QStringLiteral("4"));
-        SetPar(t, QStringLiteral("src_ask"), QStringLiteral("1"));
+        if (folderName.isEmpty()) {
+            SetPar(t, QStringLiteral("src_ask"), QStringLiteral("1"));
+        } else {
+            SetPar(t, QStringLiteral("src_url"), folderName);
+            SetPar(t, QStringLiteral("out_subjectf"), QStringLiteral("1"));
+            SetPar(t, QStringLiteral("out_subject"), QStringLiteral("*"));
+        }
         SetPar(t, QStringLiteral("out_movetof"), QStringLiteral("1"));
         SetPar(t, QStringLiteral("out_moveto"), QStringLiteral("Work/Done\r\nmd:.Work.Done"));
         SetPar(t, QStringLiteral("new_rec"), QStringLiteral("1"));
@@ -367,6 +374,48 @@ TEST_F(MailStoreSession, AMailReadInAnMboxWithCrLfLinesIsImportedAsRead)
     ASSERT_TRUE(QuitAndStartAgain(path));
     ASSERT_TRUE(ClickFolder(folderName_));
     EXPECT_TRUE(Listed(QStringLiteral("False")) && Listed(QStringLiteral("True"))) << Shown(ListRows());
+}
+
+TEST_F(MailStoreSession, AMailFolderWithLettersBeyondAsciiIsFoundByItsName)
+{
+    const QString path = StartWithButtons();
+    const QString name = QString::fromUtf8("\xc3\x84rger/\xd0\x9f\xd0\xb8\xd1\x81\xd1\x8c\xd0\xbc\xd0\xb0");
+    // Two templates of mail folders, so that the menu asks which one.
+    AddFolderTemplate(QStringLiteral("Mail folder"));
+    AddFolderTemplate(QStringLiteral("Letters"), name);
+    ASSERT_TRUE(SaveDB());
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    ShowFirstRecord();
+    MailStoreFixture store;
+    // "Ärger/Письма" as a mail server writes a Maildir++ folder's name, and one with a literal "&".
+    const QString folder = QStringLiteral("/.&AMQ-rger.&BB8EOARBBEwEPAQw-");
+    for (const char* sub : {"/cur", "/new", "/tmp"}) {
+        QDir().mkpath(store.Root() + folder + sub);
+        QDir().mkpath(store.Root() + "/.R&-D" + sub);
+    }
+    store.Add(folder, "new", "p1", MailStoreFixture::Plain("Complaint", "a"), 1);
+    std::vector<QString> paths;
+    for (const StoreFolder& f : StoreFolders())
+        paths.push_back(f.Path);
+    EXPECT_NE(std::find(paths.begin(), paths.end(), QStringLiteral("R&D")), paths.end());
+
+    bool asked = false;
+    WhenChooser(GetText(2072, 0), QStringLiteral("mail_store_letters_template"), [&](SelectFieldForm& f) {
+        asked = true;
+        EXPECT_TRUE(ClickRowWith(f.lv2, QStringLiteral("Letters")));
+        uitest::Click(f.OkButt);
+    });
+    uitest::Click((*MainWindow().mnuIm2)(6));
+    uitest::Pump();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(WaitFor([] { return Listed(QStringLiteral("Complaint")); })) << Shown(ListRows());
+    EXPECT_EQ(store.Files(folder, "new"), QStringList());
+    EXPECT_EQ(store.Files("/.Work.Done", "cur"), (QStringList{"p1:2,"}));
+    EXPECT_EQ(Troubles(), QString());
+
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    ASSERT_TRUE(ClickFolder(folderName_));
+    EXPECT_TRUE(Listed(QStringLiteral("Complaint"))) << Shown(ListRows());
 }
 
 }  // namespace
