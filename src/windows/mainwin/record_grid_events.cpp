@@ -291,9 +291,9 @@ void OnGridRowChange(ui::Grid& grid, bool& cancel, bool beforeChange, bool fromM
         // While a long operation runs or another database is switched in, the rows stay.
         if (Globals().NoDatabase || Model().ImportSourceOpen || ProgressLine().ProgressState)
             return;
-        const ui::GridRowInfo info = grid.RowAt(grid.PositionOfIndex(grid.CurrentRow()));
-        if (info.kind != ui::sgRecordRow)
-            cancel = true;
+        // A group row carries no record, so none is shown for it; turning the move off it
+        // back would keep it current for good (keys, clicks and the program's own row
+        // selection all refused) and cut a selection the user extends across it to that row.
     }
     FillVisibleGridRows(grid, false);
     if (IsListGrid(grid))
