@@ -516,11 +516,10 @@ ImExResult RunExport(OutsideDatabase& db, OutsideTable& table, const ImExSetup& 
     if (setup.Clear) {
         if (csv) {
             // A CSV file takes new rows only: it is written again with its line of names.
-            QFile file(setup.File);
-            if (!file.open(QIODevice::ReadOnly))
-                return fail({kImExWrite, file.errorString()});
-            const QByteArray header = file.readLine(kCsvFieldCap);
-            file.close();
+            QByteArray header;
+            OutsideError e;
+            if (!ReadCsvHeader(setup.File, header, e))
+                return fail(e);
             QFile::remove(backup);
             if (!QFile::copy(setup.File, backup))
                 return fail({kImExWrite, GetText(357, 8)});
@@ -530,7 +529,6 @@ ImExResult RunExport(OutsideDatabase& db, OutsideTable& table, const ImExSetup& 
                 again.write(header) != header.size() || !again.flush())
                 return fail({kImExWrite, again.errorString()});
             again.close();
-            OutsideError e;
             freshDb = OpenOutsideDatabase(setup.File, &e);
             freshTable = freshDb ? freshDb->OpenTable(setup.Table) : nullptr;
             if (!freshTable)

@@ -1482,6 +1482,24 @@ std::unique_ptr<OutsideDatabase> OpenOutsideDatabase(const QString& pathOrConnec
     return nullptr;
 }
 
+bool ReadCsvHeader(const QString& path, QByteArray& header, OutsideError& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = {kOutsideNotFound, OnFile(path, 0, path)};
+        return false;
+    }
+    CsvLayout layout;
+    if (!ReadCsvLayout(file, path, QChar(), layout, error))
+        return false;
+    file.seek(0);
+    header = file.read(layout.dataStart);
+    if (header.size() == layout.dataStart)
+        return true;
+    error = {kOutsideDamaged, file.errorString()};
+    return false;
+}
+
 std::unique_ptr<OutsideTable> OpenCsvDeviceTable(std::unique_ptr<QIODevice> device, const QString& name,
                                                  OutsideError* error)
 {

@@ -109,6 +109,10 @@ std::unique_ptr<OutsideTable> OpenCsvDeviceTable(std::unique_ptr<QIODevice> devi
 std::unique_ptr<OutsideDatabase> OpenXlsxBuffer(const QByteArray& bytes, const QString& name,
                                                 OutsideError* error);
 
+// The bytes of a CSV file up to the end of its line of column names, which quotes may carry
+// over several lines; false with error set when the file cannot be read as CSV.
+bool ReadCsvHeader(const QString& path, QByteArray& header, OutsideError& error);
+
 // The CSV writer: one record line of fields, quoted where they hold the delimiter, a quote or
 // a line break, ending with lineEnd.
 QString CsvRecordLine(const std::vector<OutsideCell>& fields, QChar delimiter, const QString& lineEnd);

@@ -435,6 +435,46 @@ TEST_F(ImportExportSession, AFolderGoesIntoACsvFileThatTheTestReads)
         EXPECT_TRUE(lines.contains(names[i] + QStringLiteral(",,"))) << names[i].toStdString();
 }
 
+// A column name that holds a line break is quoted over two lines; told to clear the file, the
+// export keeps that line of names whole and writes only the folder's rows after it.
+TEST_F(ImportExportSession, ACsvFileClearedKeepsAColumnNameOfTwoLines)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    ReadDemo();
+    const QString csv = dir.filePath(QStringLiteral("guests.csv"));
+    const QByteArray header("\"first\r\nname\",town,extra\r\n");
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(header + "From last year,Leeds,x\r\n");
+    }
+    const std::vector<QString> names = FieldTexts(folderID, fields[0].first);
+    ASSERT_FALSE(names.empty());
+    ExportInto(csv, static_cast<int32_t>(names.size()), QString(), {}, true);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text, GetText(342, 1));
+    messages.clear();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith(header));
+    f.close();
+    OutsideError error;
+    auto db = OpenOutsideDatabase(csv, &error);
+    auto table = db ? db->OpenTable(QStringLiteral("guests")) : nullptr;
+    ASSERT_TRUE(table) << error.Description.toStdString();
+    ASSERT_EQ(table->Columns().size(), 3u);
+    EXPECT_EQ(table->Columns()[0].Name, QStringLiteral("first\r\nname"));
+    EXPECT_EQ(table->Columns()[2].Name, QStringLiteral("extra"));
+    table.reset();
+    db.reset();
+    std::vector<QString> cells = FirstCells(csv, QStringLiteral("guests"));
+    std::vector<QString> expected = names;
+    std::sort(cells.begin(), cells.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(cells, expected);
+}
+
 TEST_F(ImportExportSession, ANameACsvFileInTheAnsiCodePageCannotHoldIsSaidAfterTheExport)
 {
     const QString path = CopyDelivered(QStringLiteral("demo.zym"));
