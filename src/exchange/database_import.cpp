@@ -434,10 +434,12 @@ bool AddImportedForm(const PickedForm& picked)
         if (m.Forms[i].ID == picked.Form.ID)
             taken = true;
     }
+    // The counter only grows: the IDs of deleted forms above the largest one may still be named
+    // by presets and scripts.
     if (taken)
         form.ID = slotID;
     else
-        db.NextFormID = largest + 2;
+        db.NextFormID = std::max(db.NextFormID, largest + 2);
     s.Forms.insert(form.ID);
     for (const QString& style : picked.TableStyles) {
         if (!AddTableStyle(form.ID, QStringLiteral("N-N-M")))

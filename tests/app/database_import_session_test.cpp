@@ -5,7 +5,10 @@
 
 #include "actions/arm_window_calls.h"
 #include "engine/database/database_builder.h"
+#include "engine/database/database_defaults.h"
 #include "exchange/database_import.h"
+#include "exchange/im_ex.h"
+#include "engine/model/form_lookups.h"
 #include "exchange/import_restore.h"
 #include "exchange/import_state.h"
 #include "common/param_string.h"
@@ -16,8 +19,12 @@
 #include "engine/records/stored_files.h"
 #include "platform/storage/storage_library.h"
 #include "startup/text_table.h"
+#include "windows/designer/designer_form.h"
+#include "windows/mainwin/main_form.h"
 
 #include <QFile>
+
+#include <set>
 
 namespace {
 
@@ -127,6 +134,101 @@ TEST_F(DatabaseImportSession, AnAttachmentTheSourceLostIsLeftOutAndNamed)
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("minutes.txt"));
+}
+
+// Forms 3, 4 and 5 were made and deleted again; a form that comes in keeps its free ID 3. A form
+// made afterwards gets an ID this database never handed out, not that of a deleted form, which
+// a saved preset or a script may still name.
+TEST_F(DatabaseImportSession, AFormMadeAfterAnImportGetsAnIdNeverHandedOut)
+{
+    const QString source = CreateDatabase(QStringLiteral("garage.zym"));
+    for (int32_t index = 1; index <= 2; ++index) {
+        CreateDefaultForms(index);
+        ++Model().DatabaseNow.FormCount;
+    }
+    Model().Forms[2].Name = QStringLiteral("Cars");
+    ASSERT_EQ(Model().Forms[2].ID, 3);
+    CloseMadeDatabase();
+    const QString target = CreateDatabase(QStringLiteral("shop.zym"));
+    CloseMadeDatabase();
+    ASSERT_TRUE(Start(target));
+
+    const auto inDesigner = [](const std::function<void(DesignerForm&)>& work) {
+        bool shown = false;
+        WhenShown(QStringLiteral("DesignerForm"), [&](ui::Window& window) {
+            shown = true;
+            auto& w = static_cast<DesignerForm&>(window);
+            work(w);
+            uitest::Click(w.mnuDBMode);
+        });
+        uitest::Click(MainWindow().mnuDesigner(0));
+        uitest::Pump();
+        EXPECT_TRUE(shown);
+    };
+    const auto press = [](DesignerForm& w, const char* key) {
+        for (int b = 0; b <= 6; ++b)
+            if (ui::ToolbarButton* button = w.EditorBar(b).Button(QString::fromLatin1(key))) {
+                uitest::Click(*button);
+                uitest::Pump();
+                return;
+            }
+        ADD_FAILURE() << key;
+    };
+    inDesigner([&](DesignerForm& w) {
+        uitest::ClickNode(w.FormsList, QStringLiteral("form0"));
+        uitest::Pump();
+        for (int i = 0; i < 4; ++i)
+            press(w, "fclone");
+        ASSERT_EQ(Model().DatabaseNow.FormCount, 5);
+        ASSERT_EQ(Model().Forms[4].ID, 5);
+        // An import saved for the last of them, as the dialog's Save keeps it.
+        ImExSetup preset;
+        preset.File = dir.filePath(QStringLiteral("notes.csv"));
+        preset.Table = QStringLiteral("notes");
+        preset.FormID = 5;
+        preset.FieldMap = {Model().Forms[4].Elements[0].ID};
+        preset.Where = QString::number(kTopRootID);
+        ASSERT_GT(AddImportDefinition(preset, QStringLiteral("Notes in"), 1), 0);
+        for (int index = 4; index >= 2; --index) {
+            uitest::ClickNode(w.FormsList, QStringLiteral("form") + QString::number(index));
+            uitest::Pump();
+            answers = {kMsgYes};
+            press(w, "fdel");
+        }
+        ASSERT_EQ(Model().DatabaseNow.FormCount, 2);
+    });
+    messages.clear();
+
+    StartImport();
+    ASSERT_TRUE(MatchImportForms(source));
+    EXPECT_TRUE(ImportForms(source, 3, true, false, false, false));
+    ASSERT_EQ(Model().DatabaseNow.FormCount, 3);
+    EXPECT_EQ(Model().Forms[2].Name, QStringLiteral("Cars"));
+    EXPECT_EQ(Model().Forms[2].ID, 3);
+    zymImportRestoreRelations();
+    messages.clear();
+
+    inDesigner([&](DesignerForm& w) {
+        uitest::ClickNode(w.FormsList, QStringLiteral("form0"));
+        uitest::Pump();
+        press(w, "fclone");
+        ASSERT_EQ(Model().DatabaseNow.FormCount, 4);
+    });
+    messages.clear();
+
+    ASSERT_TRUE(QuitAndStartAgain(target));
+    const ModelState& m = Model();
+    ASSERT_EQ(m.DatabaseNow.FormCount, 4);
+    std::set<int32_t> ids;
+    for (int32_t i = 0; i < m.DatabaseNow.FormCount; ++i)
+        ids.insert(m.Forms[i].ID);
+    EXPECT_EQ(ids.size(), 4u);
+    EXPECT_GT(m.Forms[3].ID, 5) << "the ID of a deleted form was handed out again";
+    EXPECT_GT(m.DatabaseNow.NextFormID, m.Forms[3].ID);
+    // The saved import still names the deleted form, and no form claims its ID.
+    ASSERT_EQ(m.DatabaseNow.ImExCount, 1);
+    EXPECT_EQ(GetParLong(m.DatabaseNow.ImExDefs[0], QStringLiteral("form")), 5);
+    EXPECT_EQ(GetFormIndex(5), -1);
 }
 
 }  // namespace
