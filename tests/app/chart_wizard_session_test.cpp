@@ -245,6 +245,42 @@ TEST_F(ChartWizardSession, APieChosenInTheWizardIsShownAndPrintedAsAPie)
     ExpectQuietSession();
 }
 
+// A report chart has no records of its own: the report run gives them. Its settings dialog
+// draws sample data and says so, instead of blaming a record type the chart never named.
+TEST_F(ChartWizardSession, AReportChartsSettingsDialogSaysItsRecordsComeFromTheReportRun)
+{
+    const QString path = CopyDelivered(QStringLiteral("demo.zym"));
+    ASSERT_TRUE(Start(path));
+    bool added = false, shown = false;
+    WhenShown(QStringLiteral("AreaForm"), [&](ui::Window& w) {
+        auto& f = static_cast<AreaForm&>(w);
+        OpenTaskSummary(f);
+        AddHoursChart(f, 0, added);
+        ASSERT_TRUE(added);
+        WhenShown(QStringLiteral("cdForm"), [&](ui::Window& window) {
+            auto& d = static_cast<ChartSetupForm&>(window);
+            // An appearance change redraws the preview; the message stays.
+            uitest::ChooseItem(*d.cdTypeList, 2);
+            uitest::Capture(d, QStringLiteral("chart_wizard_session_report_settings"));
+            EXPECT_TRUE(d.cdPic1->Visible());
+            EXPECT_EQ(d.cdPicLab->Caption(), GetText(3430, 4));
+            EXPECT_FALSE(d.PreviewRecording().Items().empty());
+            shown = true;
+            uitest::Click(d.OkButt);
+        });
+        uitest::Click(f.Panel->ChartButt(0));
+        uitest::Pump();
+        uitest::Click(f.mnuExit);
+    });
+    uitest::Click(MainWindow().mnuDesigner(4));
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const ReportElement* chart = TaskSummaryChart();
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(GetParLong(chart->Formula, QStringLiteral("cd_type")), 2);
+    ExpectQuietSession();
+}
+
 // A pie leaves out the records whose value is 0 or less; a bar chart shows them. What counts
 // is the type the chart is drawn as, also after the settings dialog changed the wizard's one.
 TEST_F(ChartWizardSession, AChartTypeChangedInTheSettingsDialogDecidesWhichRecordsThePrintShows)

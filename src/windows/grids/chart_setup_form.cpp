@@ -823,9 +823,10 @@ void ChartSetupForm::LoadSettings()
     cdOtherText->SetText(text("cd_other"));
 }
 
-void ChartSetupForm::Init(const QString& settings)
+void ChartSetupForm::Init(const QString& settings, bool dataFromRun)
 {
     ChartPars = settings;
+    DataFromRun = dataFromRun;
     PreviewState = ChartState{};
     PreviewState.Stage = -1;
     Filling = true;
@@ -982,14 +983,22 @@ void ChartSetupForm::Redraw(int16_t fromStage)
         RedrawSpy(fromStage);
     if (Filling || !IsLoaded())
         return;
-    ActionContext context;
-    ChartPrepareData(ChartPars, PreviewState, &context, fromStage);
+    QString message;
+    if (DataFromRun) {
+        MakeSampleData(ChartPars, PreviewState);
+        message = GetText(3430, 4);
+    } else {
+        ActionContext context;
+        ChartPrepareData(ChartPars, PreviewState, &context, fromStage);
+        if (!PreviewState.SavedError.isEmpty())
+            message = GetText(3430, 0) + QStringLiteral("\r\n") + PreviewState.SavedError;
+    }
     const int tx = std::max<int>(1, Globals().TwipsX), ty = std::max<int>(1, Globals().TwipsY);
     const double frameHeight = cdFrame[1]->Height();
-    if (!PreviewState.SavedError.isEmpty()) {
+    if (!message.isEmpty()) {
         cdPic1->SetVisible(true);
         cdPicLab->Move(cdPicLab->Left(), cdPicLab->Top(), cdPicLab->Width(), cdPic1->Height() - 60);
-        cdPicLab->SetCaption(GetText(3430, 0) + QStringLiteral("\r\n") + PreviewState.SavedError);
+        cdPicLab->SetCaption(message);
         cdPic0->Move(cdPic0->Left(), cdPic1->Top() + cdPic1->Height(), cdPic0->Width(),
                      frameHeight - cdPic1->Height() - 200);
     } else {
@@ -1222,10 +1231,10 @@ void DiscardChartSetup()
 
 ZYM_REGISTER_RESET(kResetWindows, DiscardChartSetup)
 
-bool EditChartSettings(QString& settings)
+bool EditChartSettings(QString& settings, bool dataFromRun)
 {
     ChartSetupForm& dialog = ChartSetup();
-    dialog.Init(settings);
+    dialog.Init(settings, dataFromRun);
     dialog.Show(ui::vbModal);
     if (dialog.CancelButt.Tag() == QLatin1String("1"))
         return false;

@@ -34,9 +34,12 @@ public:
     QString AxisSuffix;
     bool Filling = false;
     ChartState PreviewState;
+    // A report chart: its records come from the report run, which the dialog cannot make, so
+    // the preview draws sample data and says why.
+    bool DataFromRun = false;
 
     // Prepares the dialog for one chart (the empty text: a new chart).
-    void Init(const QString& settings);
+    void Init(const QString& settings, bool dataFromRun = false);
     // Shows data set CurDS on the data-set page.
     void SetCurDS();
     // Recomputes the preview from the stage on and draws it.
@@ -151,8 +154,9 @@ ChartSetupForm& ChartSetup();
 void DiscardChartSetup();
 
 // The dialog on a chart's settings, shown modally: true and settings replaced by the
-// dialog's result after OK, false and settings unchanged after a cancel.
-bool EditChartSettings(QString& settings);
+// dialog's result after OK, false and settings unchanged after a cancel. dataFromRun: the
+// chart of a report element, drawn from the records of the report run.
+bool EditChartSettings(QString& settings, bool dataFromRun = false);
 
 // True when the settings hold no chart key yet (a new chart gets the defaults).
 bool IsNewChart(const QString& settings);

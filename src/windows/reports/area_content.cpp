@@ -136,7 +136,7 @@ void AreaForm::ChartButt_Click(int index)
         return;
     if (index == 0) {
         QString settings = e->Formula;
-        if (EditChartSettings(settings))
+        if (EditChartSettings(settings, true))
             if (ReportElement* again = SelectedElement())
                 again->Formula = FlattenPars(settings);
     } else {
