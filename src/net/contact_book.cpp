@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
+#include <cctype>
 #include <set>
 
 namespace {
@@ -74,20 +76,88 @@ void Expand(const std::vector<ContactCard>& book, const ContactCard& list, std::
     }
 }
 
+// The parameters of a content line ("NAME;PARAM;PARAM:value"), as written.
+QList<QByteArray> LineParams(const QByteArray& line)
+{
+    const qsizetype colon = line.indexOf(':');
+    QList<QByteArray> params = line.left(colon < 0 ? 0 : colon).split(';');
+    params.removeFirst();
+    return params;
+}
+
+bool IsQuotedPrintable(const QByteArray& line)
+{
+    for (const QByteArray& p : LineParams(line)) {
+        const QByteArray v = p.trimmed().toUpper();
+        if (v == "QUOTED-PRINTABLE" || v == "ENCODING=QUOTED-PRINTABLE")
+            return true;
+    }
+    return false;
+}
+
+QByteArray FromQuotedPrintable(const QByteArray& in)
+{
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] == '=' && i + 2 < in.size() && std::isxdigit(uchar(in[i + 1])) &&
+            std::isxdigit(uchar(in[i + 2]))) {
+            out += char(in.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        } else {
+            out += in[i];
+        }
+    }
+    return out;
+}
+
+// A line as text: vCard 2.1 values may be quoted-printable and in a declared character set;
+// everything else, and a set that is not known, is read as UTF-8.
+QString LineText(const QByteArray& line)
+{
+    const qsizetype colon = line.indexOf(':');
+    if (colon < 0)
+        return QString::fromUtf8(line);
+    QByteArray value = line.mid(colon + 1);
+    QByteArray charset;
+    for (const QByteArray& p : LineParams(line))
+        if (p.trimmed().toUpper().startsWith("CHARSET="))
+            charset = p.trimmed().mid(8);
+    if (IsQuotedPrintable(line))
+        value = FromQuotedPrintable(value);
+    QString text;
+    QStringDecoder decoder(charset.constData());
+    if (!charset.isEmpty() && decoder.isValid())
+        text = decoder.decode(value);
+    else
+        text = QString::fromUtf8(value);
+    return QString::fromUtf8(line.left(colon + 1)) + text;
+}
+
 }  // namespace
 
 std::vector<ContactCard> ReadVCards(const QByteArray& bytes)
 {
-    // Folded lines go on after a line break with one blank or tab.
-    QStringList lines;
-    for (QString line : QString::fromUtf8(bytes).split(u'\n')) {
-        if (line.endsWith(u'\r'))
+    // Folded lines go on after a line break with one blank or tab; a quoted-printable value
+    // goes on after a "=" at the end of its line.
+    QList<QByteArray> raw;
+    bool softBreak = false;
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
             line.chop(1);
-        if ((line.startsWith(u' ') || line.startsWith(u'\t')) && !lines.isEmpty())
-            lines.last() += line.mid(1);
-        else
-            lines << line;
+        if (softBreak) {
+            raw.last().chop(1);
+            raw.last() += line;
+        } else if ((line.startsWith(' ') || line.startsWith('\t')) && !raw.isEmpty()) {
+            raw.last() += line.mid(1);
+        } else {
+            raw << line;
+        }
+        softBreak = raw.last().endsWith('=') && IsQuotedPrintable(raw.last());
     }
+    QStringList lines;
+    for (const QByteArray& line : raw)
+        lines << LineText(line);
     std::vector<ContactCard> out;
     bool inCard = false;
     ContactCard card;

@@ -40,6 +40,19 @@ constexpr char kBook[] =
     "BEGIN:VCARD\r\nVERSION:4.0\r\nKIND:group\r\nFN:Board\r\n"
     "MEMBER:mailto:bob@example.org\r\nMEMBER:urn:uuid:dan-1\r\nEND:VCARD\r\n";
 
+// The same kind of book as an address book exports it in vCard 2.1: names quoted-printable in
+// Windows-1251, broken over lines, and the list "Правление" (the board) of Olga and Pyotr.
+constexpr char kBook21[] =
+    "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=windows-1251;ENCODING=QUOTED-PRINTABLE:=CE=EB=FC=E3=E0\r\n"
+    "FN;CHARSET=windows-1251;ENCODING=QUOTED-PRINTABLE:=CE=EB=FC=E3=E0\r\n"
+    "EMAIL;INTERNET:olga@example.org\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=windows-1251;ENCODING=QUOTED-PRINTABLE:=CF=B8=F2=F0\r\n"
+    "EMAIL;INTERNET:pyotr@example.org\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:2.1\r\nX-ADDRESSBOOKSERVER-KIND:group\r\n"
+    "FN;CHARSET=windows-1251;ENCODING=QUOTED-PRINTABLE:=CF=F0=E0=E2=EB=E5=\r\n=ED=E8=E5\r\n"
+    "X-ADDRESSBOOKSERVER-MEMBER:mailto:olga@example.org\r\n"
+    "X-ADDRESSBOOKSERVER-MEMBER:mailto:pyotr@example.org\r\nEND:VCARD\r\n";
+
 class MailContactsSession : public UserSession {
 protected:
     void TearDown() override
@@ -50,7 +63,7 @@ protected:
     }
 
     // The demo with a mail template of the shown record's form, its account set earlier.
-    QString StartWithNews(const SmtpSink& sink)
+    QString StartWithNews(const SmtpSink& sink, const QByteArray& contacts = kBook)
     {
         const QString path = CopyDelivered(QStringLiteral("demo.zym"));
         EXPECT_TRUE(Start(path));
@@ -77,7 +90,7 @@ protected:
         const QString book = dir.filePath("contacts.vcf");
         QFile f(book);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kBook);
+        f.write(contacts);
         f.close();
         SetPar(OptionsModule().OptionsParams, "mail_contacts", book);
         return path;
@@ -116,6 +129,18 @@ protected:
         uitest::Click(MainWindow().mnuDesigner2(3));
         uitest::Pump();
         return shown;
+    }
+    // The mail template as the file holds it.
+    static const TextOutTemplate* KeptNews()
+    {
+        const TextOutTemplate* kept = nullptr;
+        for (int f = 0; f < Model().DatabaseNow.FormCount; ++f) {
+            const FormDef& form = Model().Forms[f];
+            for (int j = 0; j < form.TemplateCount; ++j)
+                if (form.Templates[size_t(j)].Name == QLatin1String("Club news"))
+                    kept = &form.Templates[size_t(j)];
+        }
+        return kept;
     }
     void RunNews()
     {
@@ -198,17 +223,54 @@ TEST_F(MailContactsSession, TheTickedContactsAndTheListsMembersGetTheMail)
     // The ticks are the template's: kept in the file.
     ASSERT_TRUE(SaveDB());
     ASSERT_TRUE(QuitAndStartAgain(path));
-    const TextOutTemplate* kept = nullptr;
-    for (int f = 0; f < Model().DatabaseNow.FormCount; ++f) {
-        const FormDef& form = Model().Forms[f];
-        for (int j = 0; j < form.TemplateCount; ++j)
-            if (form.Templates[size_t(j)].Name == QLatin1String("Club news"))
-                kept = &form.Templates[size_t(j)];
-    }
+    const TextOutTemplate* kept = KeptNews();
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(GetPar(kept->Settings, QStringLiteral("mail_recipient_list")), QStringLiteral("1"));
     EXPECT_EQ(GetPar(kept->Settings, QStringLiteral("mail_bcc_list")), QStringLiteral("2"));
     EXPECT_EQ(GetPar(kept->Settings, QStringLiteral("mail_bcc_distr_list")), QStringLiteral("Board"));
+}
+
+// A list from a vCard 2.1 book is offered, shown and kept by its name as the book means it,
+// and the mail's blind copies go to its members.
+TEST_F(MailContactsSession, AListFromAVCard21BookKeepsItsName)
+{
+    SmtpSink sink;
+    if (!sink.Start())
+        GTEST_SKIP() << "python3-aiosmtpd or openssl is not installed";
+    const QString path = StartWithNews(sink, kBook21);
+    const QString board = QStringLiteral("Правление");
+
+    QStringList lists;
+    ASSERT_TRUE(OnRecipientsPage([&](OptionsForm&, ExportPages& p) {
+        WhenShown(QStringLiteral("SelectFieldForm"), [&](ui::Window& c) {
+            auto& chooser = static_cast<SelectFieldForm&>(c);
+            for (int p = 0; p < chooser.lv2.PositionCount(); ++p)
+                lists << uitest::CellText(chooser.lv2, p, 3);
+            EXPECT_TRUE(ClickRowWith(chooser.lv2, board));
+            uitest::Click(chooser.OkButt);
+        });
+        uitest::Click(p.BCCOption(2));
+        uitest::Pump();
+        EXPECT_TRUE(p.BCCOption(2).Value());
+        EXPECT_EQ(p.BCCOption2.Caption(), GetText(1763, 5) + QStringLiteral(": ") + board);
+    }));
+    EXPECT_EQ(lists, QStringList{board});
+
+    answers = {kMsgYes};
+    RunNews();
+    const QList<QByteArray> mails = sink.Mails(1);
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_TRUE(
+        mails[0].startsWith("X-Envelope-To: nobody@example.org,olga@example.org,pyotr@example.org\r\n"))
+        << mails[0].toStdString();
+    EXPECT_EQ(Troubles(), QString()) << Troubles().toStdString();
+
+    ASSERT_TRUE(SaveDB());
+    ASSERT_TRUE(QuitAndStartAgain(path));
+    const TextOutTemplate* kept = KeptNews();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(GetPar(kept->Settings, QStringLiteral("mail_bcc_list")), QStringLiteral("2"));
+    EXPECT_EQ(GetPar(kept->Settings, QStringLiteral("mail_bcc_distr_list")), board);
 }
 
 }  // namespace

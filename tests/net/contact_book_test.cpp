@@ -76,6 +76,34 @@ TEST_F(ContactBookTest, CardsAreReadUnfoldedWithTheirFirstAddress)
     EXPECT_TRUE(ReadVCards(QByteArray()).empty());
 }
 
+// vCard 2.1 writes values quoted-printable, soft-broken over lines, and in a declared set;
+// vCard 3 and 4 lines that look alike stay as written.
+TEST_F(ContactBookTest, QuotedPrintableAndDeclaredCharsetsAreDecoded)
+{
+    struct Case {
+        const char* line;
+        const char* name;
+    } cases[] = {
+        {"FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=D0=98=D0=B2=D0=B0=D0=BD "
+         "=D0=9F=D0=B5=D1=82=D1=80=D0=BE=D0=B2",
+         "Иван Петров"},
+        {"FN;CHARSET=windows-1252;ENCODING=QUOTED-PRINTABLE:Ren=E9e M=FC=\r\nller", "Renée Müller"},
+        {"FN;QUOTED-PRINTABLE;CHARSET=windows-1251:=C8=E2=E0=ED=\r\n =CF=E5=F2=F0=EE=E2", "Иван Петров"},
+        {"FN;CHARSET=ISO-8859-1:Jos\xe9", "José"},
+        {"FN;ENCODING=QUOTED-PRINTABLE:Tom=3DJerry", "Tom=Jerry"},
+        {"FN;CHARSET=no-such-set:Zo\xc3\xab", "Zoë"},
+        {"FN:Sum=3D", "Sum=3D"},
+        {"FN:Ends with=", "Ends with="},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ContactCard> book = ReadVCards(QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\n") +
+                                                         c.line + "\r\nEMAIL:a@example.org\r\nEND:VCARD\r\n");
+        ASSERT_EQ(book.size(), 1u) << c.line;
+        EXPECT_EQ(book[0].Name, QString::fromUtf8(c.name)) << c.line;
+        EXPECT_EQ(book[0].Email, "a@example.org") << c.line;
+    }
+}
+
 TEST_F(ContactBookTest, ListsExpandNestedListsOnceEach)
 {
     const std::vector<ContactCard> book = ContactBook();
