@@ -24,6 +24,7 @@
 
 #include <QFile>
 #include <QFontMetrics>
+#include <QStringDecoder>
 #include <QWidget>
 
 namespace {
@@ -237,6 +238,8 @@ TEST_F(MailContactsSession, AListFromAVCard21BookKeepsItsName)
     SmtpSink sink;
     if (!sink.Start())
         GTEST_SKIP() << "python3-aiosmtpd or openssl is not installed";
+    if (!QStringDecoder("windows-1251").isValid())
+        GTEST_SKIP() << "Qt was built without ICU and reads no Windows character sets";
     const QString path = StartWithNews(sink, kBook21);
     const QString board = QStringLiteral("Правление");
 

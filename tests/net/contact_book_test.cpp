@@ -7,6 +7,7 @@
 #include "support/english_texts.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,9 @@ TEST_F(ContactBookTest, QuotedPrintableAndDeclaredCharsetsAreDecoded)
         {"FN:Ends with=", "Ends with="},
     };
     for (const Case& c : cases) {
+        // Qt reads the Windows sets only when it was built with ICU.
+        if (QByteArray(c.line).contains("windows-") && !QStringDecoder("windows-1251").isValid())
+            continue;
         const std::vector<ContactCard> book = ReadVCards(QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\n") +
                                                          c.line + "\r\nEMAIL:a@example.org\r\nEND:VCARD\r\n");
         ASSERT_EQ(book.size(), 1u) << c.line;
