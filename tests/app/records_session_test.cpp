@@ -7,6 +7,7 @@
 #include "support/saved_query.h"
 
 #include "data/attachments.h"
+#include "data/record_commands.h"
 #include "engine/records/opened_files.h"
 #include "engine/records/record_fields.h"
 #include "windows/dialogs/att_form.h"
@@ -283,3 +284,48 @@ TEST_F(RecordsSession, ALinkAddedThroughTheRecordMenuIsListedAndStays)
 }
 
 }  // namespace
+
+// The record pane's menu is for the record shown: in the bin it deletes that record alone,
+// though more rows are selected in the list, and its question claims no selection.
+TEST_F(RecordsSession, TheRecordPaneMenuInTheBinDeletesTheShownRecordAloneAndSaysNoSelection)
+{
+    const QString path = MakeClub();
+    ASSERT_TRUE(Start(path));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Members")));
+    for (const QString& who : {QStringLiteral("Bob"), QStringLiteral("Cy")}) {
+        ASSERT_TRUE(ShowRecordOf(who, name));
+        uitest::Click(w.mnuRecOp(0));
+        ASSERT_TRUE(WaitFor([&] { return !Listed(who); })) << Shown(ListRows());
+    }
+    const QString bin = QStringLiteral("Recycle Bin");
+    ASSERT_TRUE(ClickFolder(bin));
+    ASSERT_TRUE(ShowRecordOf(QStringLiteral("Bob"), name));
+    const auto [cy, column] = CellWith(w.MainGrid, QStringLiteral("Cy"));
+    ASSERT_GE(cy, 0);
+    uitest::ClickCell(w.MainGrid, cy, column, ui::vbLeftButton, 1);
+    uitest::Pump();
+    ASSERT_EQ(RecordCommandCalls().SelectedRecordIds().size(), 2u);
+    const QString shown = FieldText(name);
+    ASSERT_TRUE(shown == QStringLiteral("Bob") || shown == QStringLiteral("Cy")) << shown.toStdString();
+    const QString other = shown == QStringLiteral("Bob") ? QStringLiteral("Cy") : QStringLiteral("Bob");
+
+    answers = {kMsgYes};
+    {
+        uitest::PopupAnswers menu({{QStringLiteral("mnuRecOp"), 0}});
+        uitest::MouseDown(w.Pane.MainPic, ui::vbRightButton, 0, 300, 300);
+        uitest::Pump();
+        ASSERT_EQ(menu.Shown().size(), 1u);
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(messages[0].Text.contains(QStringLiteral("selected"), Qt::CaseInsensitive))
+        << messages[0].Text.toStdString();
+    EXPECT_TRUE(WaitFor([&] { return !Listed(shown); })) << Shown(ListRows());
+    EXPECT_TRUE(Listed(other)) << Shown(ListRows());
+    messages.clear();
+
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Members")));
+    ASSERT_TRUE(ClickFolder(bin));
+    EXPECT_TRUE(WaitFor([&] { return Listed(other); })) << Shown(ListRows());
+    EXPECT_FALSE(Listed(shown)) << Shown(ListRows());
+}
