@@ -211,6 +211,15 @@ bool ParseLenientDate(const QString& input, QDate& date)
     return DateInOrder(numbers, dayFirst, currentYear, date);
 }
 
+QString TypedDateText(const QString& text)
+{
+    QDate date;
+    if (text.contains(u':') || !ParseLenientDate(text, date))
+        return QString();
+    return FormatDateParts(QString::number(date.year()), QString::number(date.month()),
+                           QString::number(date.day()));
+}
+
 bool ParseTimeOfDay(const QString& text, int& hour, int& minute, int& second)
 {
     try {

@@ -19,6 +19,10 @@ bool NormalizeTimeText(const QString& text, QString& result);
 // and of English, an optional time after the date. Two-digit years fall in 1930..2029; a day
 // and month alone are in the current year.
 bool ParseLenientDate(const QString& text, QDate& date);
+// The stored form of a date typed into a date field's box or list cell, read as above so
+// that a date typed back the way it is shown keeps its day; "" for a text that is no date or
+// holds a time.
+QString TypedDateText(const QString& text);
 // True when the text reads as a time of day (a date alone counts as midnight); the parts
 // are set when it does.
 bool ParseTimeOfDay(const QString& text, int& hour, int& minute, int& second);

@@ -16,6 +16,7 @@
 #include "windows/mainwin/user_button_bars.h"
 #include "windows/render/root_view.h"
 #include "windows/render/sheet_tabs.h"
+#include "startup/date_time_text.h"
 #include "startup/font_settings.h"
 #include "startup/text_table.h"
 #include "support/action_text.h"
@@ -258,6 +259,61 @@ TEST_F(MainWindowViews, APasswordColumnStaysMasked)
     uitest::DblClickCell(w.MainGrid, row, column);
     EXPECT_FALSE(uitest::CellText(w.MainGrid, row, column).contains(QLatin1String("hunter")));
     EXPECT_FALSE(ListRows().join(QString()).contains(QLatin1String("hunter")));
+}
+
+// A date typed into a list cell is read as the same text typed into the record's date box:
+// in the order the dates are shown in, 03/04/2011 being 3 April where the day comes first and
+// 4 March where the month does.
+TEST_F(MainWindowViews, ADateTypedIntoACellIsReadInTheOrderDatesAreShownIn)
+{
+    const QString path = MakeMembers();
+    ASSERT_TRUE(Start(path) && ClickFolder(QStringLiteral("Members")));
+    MainForm& w = MainWindow();
+    ChangeFolderStyle(
+        [](QString& style) { SetPar(style, QStringLiteral("ts_edit_allow"), QStringLiteral("1")); },
+        QStringLiteral("Members"));
+    const int column = w.MainGrid.ColumnNumber(QString::number(joinedField));
+    ASSERT_GT(column, 0);
+    struct Case {
+        const char* form;  // how the user's dates are written
+        const char* inCell;
+        const char* inBox;
+        const char* stored;
+        int32_t cellID = 0;
+        int32_t boxID = 0;
+    };
+    Case cases[] = {
+        {"dd/mm/yyyy", "Bob", "Cy", "2011-04-03"},
+        {"m/d/yyyy", "Dora", "Eve", "2011-03-04"},
+    };
+    const QString typed = QStringLiteral("03/04/2011");
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        SetShortDateForm(QString::fromLatin1(c.form));
+        ASSERT_TRUE(ShowRecordOf(QString::fromLatin1(c.inBox), name));
+        c.boxID = Model().RecordNow.ID;
+        ASSERT_TRUE(TypeOver(QStringLiteral("Joined"), typed));
+    }
+    // The cells last: the edit of one row ends as the next begins, the last one with Quit.
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        SetShortDateForm(QString::fromLatin1(c.form));
+        const int row = RowWith(w.MainGrid, QString::fromLatin1(c.inCell));
+        ASSERT_GE(row, 0);
+        c.cellID = GetRecordIdAtPosition(w.MainGrid, row);
+        ASSERT_TRUE(uitest::TypeIntoCell(w.MainGrid, row, column, typed));
+        uitest::Pump();
+    }
+
+    ASSERT_TRUE(EndAndStartAgain(path, QStringLiteral("Members")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        RecordData cell, box;
+        neLoadZqRec(c.cellID, cell, true, false);
+        neLoadZqRec(c.boxID, box, true, false);
+        EXPECT_EQ(zqGetData(cell, joinedField).toStdString(), c.stored) << "typed into the cell";
+        EXPECT_EQ(zqGetData(box, joinedField).toStdString(), c.stored) << "typed into the date box";
+    }
 }
 
 // A sheet whose rule reads a field comes and goes on the sheet bar as the user edits the field.

@@ -135,11 +135,7 @@ bool TextMatchesMask(const QString& text, const QString& mask)
 
 QString StoredDateText(const QString& text)
 {
-    if (text.contains(QLatin1Char(':')) || !vb::IsDate(text))
-        return QString();
-    const double d = vb::CDate(text);
-    return FormatDateParts(QString::number(vb::Year(d)), QString::number(vb::Month(d)),
-                           QString::number(vb::Day(d)));
+    return TypedDateText(text);
 }
 
 QString StoredTimeText(const QString& text)

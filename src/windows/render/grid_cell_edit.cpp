@@ -20,6 +20,7 @@
 #include "windows/render/form_host.h"
 #include "windows/render/record_confirm.h"
 #include "windows/render/record_show.h"
+#include "startup/date_time_text.h"
 #include "startup/event_report.h"
 #include "startup/message_box.h"
 #include "startup/text_table.h"
@@ -137,14 +138,8 @@ QString GridCellStoredText(int16_t kind, int16_t ttype, const QString& text)
     if (kind != kElementText)
         return text;
     auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-    if (ttype == kTextDate) {
-        if (text.contains(QLatin1Char(':')) || !vb::IsDate(text))
-            return QString();
-        const double d = vb::CDate(text);
-        return QStringLiteral("%1-%2-%3")
-            .arg(vb::Year(d), 4, 10, QLatin1Char('0'))
-            .arg(two(vb::Month(d)), two(vb::Day(d)));
-    }
+    if (ttype == kTextDate)
+        return TypedDateText(text);
     if (ttype == kTextTime) {
         if (!vb::IsDate(text))
             return QString();
