@@ -56,9 +56,7 @@ bool WriteReportPdf(ReportPages& pages, int32_t first, int32_t last, const QStri
         pdf.setTitle(pages.Title);
         pdf.setCreator(QStringLiteral("zym"));
         pdf.setResolution(int(draw::kPrinterDpi));
-        pdf.setPageLayout(QPageLayout(PaperOf(pages.PaperSize),
-                                      pages.Orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0)));
+        pdf.setPageLayout(draw::PaperLayout(pages.PaperSize, pages.Orientation));
         QPainter painter;
         if (!painter.begin(&pdf)) {
             file.cancelWriting();

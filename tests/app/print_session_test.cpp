@@ -611,20 +611,7 @@ TEST_F(PrintDialogSession, OnTheDemoTheChartFolderPrintsOnThePaperChosenInThePri
             dir.filePath(toFile ? QStringLiteral("chart-file.pdf") : QStringLiteral("chart-printer.pdf"));
         if (!toFile)
             draw::ThePrinter().SetOutputFile(pdf);
-        bool asked = false;
-        ui::SetPrintDialogAnswerer([&](ui::PrintDialogRequest& r) {
-            asked = true;
-            r.printToFile = toFile;
-            r.outputFile = toFile ? pdf : QString();
-            r.printerName = QStringLiteral("Office");
-            r.paperSize = draw::vbPRPSLetter;
-            r.orientation = draw::vbPRORLandscape;
-            return true;
-        });
-        uitest::Click(MainWindow().mnuPrint);
-        uitest::Pump();
-        ui::SetPrintDialogAnswerer(nullptr);
-        ASSERT_TRUE(asked);
+        ASSERT_TRUE(PrintedOnLetterLandscape(pdf, toFile, QStringLiteral("Office")));
         EXPECT_EQ(PdfInfoField(PdfInfo(pdf), "Page size").toStdString(), "792 x 612 pts (letter)");
         EXPECT_EQ(PdfPages(pdf), 1);
         PdfToPngs(pdf, toFile ? QStringLiteral("demo_chart_letter_file")

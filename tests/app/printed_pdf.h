@@ -34,3 +34,24 @@ inline bool PrintedToPdf(const QString& name)
                                      QStringLiteral(ZYM_TEST_OUTPUT_DIR "/") + name});
     return true;
 }
+
+// File > Print with the print dialog answered by the printer of that name with letter paper in
+// landscape: into the file pdf when toFile, else on the printer (which the caller pointed at
+// pdf). True when the dialog was asked.
+inline bool PrintedOnLetterLandscape(const QString& pdf, bool toFile, const QString& printerName)
+{
+    bool asked = false;
+    ui::SetPrintDialogAnswerer([&](ui::PrintDialogRequest& r) {
+        asked = true;
+        r.printToFile = toFile;
+        r.outputFile = toFile ? pdf : QString();
+        r.printerName = printerName;
+        r.paperSize = 1;    // letter
+        r.orientation = 2;  // landscape
+        return true;
+    });
+    uitest::Click(MainWindow().mnuPrint);
+    uitest::Pump();
+    ui::SetPrintDialogAnswerer(nullptr);
+    return asked;
+}

@@ -4,6 +4,8 @@
 #include "windows/mainwin/folder_view.h"
 #include "engine/records/record_fields.h"
 #include "engine/users/access_levels.h"
+#include "platform/print/printer.h"
+#include "support/pdf_info.h"
 #include "support/log_in.h"
 #include "windows/render/root_html.h"
 
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -193,6 +196,14 @@ protected:
         return true;
     }
     static bool ClickLink(ui::WebView& view) { return ClickElement(view, QStringLiteral("go")); }
+    // Whether the view came to show the page with the element of that id.
+    static bool PageShows(ui::WebView& view, const QString& id)
+    {
+        return WaitFor([&] { return view.Browser() && EngineOf(view)->page(); }) && WaitFor([&] {
+                   return RunInPage(view, QStringLiteral("document.getElementById('%1')!==null").arg(id))
+                       .toBool();
+               });
+    }
     QString path_;
 };
 
@@ -242,10 +253,7 @@ TEST_F(FolderPageBridgeTest, ThePagesScriptsCannotSendThroughTheBridge)
     const QString text = BuildRootHtmlText(GetPar(Model().RootNow.Params, QStringLiteral("html_text")),
                                            Model().RecordNow, nullptr, token);
     EXPECT_FALSE(text.contains(token));
-    ASSERT_TRUE(WaitFor([&] { return w.RootWB.Browser() && EngineOf(w.RootWB)->page(); }));
-    ASSERT_TRUE(WaitFor([&] {
-        return RunInPage(w.RootWB, QStringLiteral("document.getElementById('go')!==null")).toBool();
-    }));
+    ASSERT_TRUE(PageShows(w.RootWB, QStringLiteral("go")));
     EXPECT_FALSE(
         RunInPage(w.RootWB, QStringLiteral("document.documentElement.outerHTML")).toString().contains(token));
     RunInPage(w.RootWB, QStringLiteral("document.getElementById('go').parentNode.click();"));
@@ -263,10 +271,7 @@ TEST_F(FolderPageBridgeTest, ARightClickIsTheDoubleClickAndKeysAreCancelled)
     ASSERT_TRUE(Start(path_));
     MainForm& w = MainWindow();
     ASSERT_TRUE(ClickFolder(QStringLiteral("Page")));
-    ASSERT_TRUE(WaitFor([&] { return w.RootWB.Browser() && EngineOf(w.RootWB)->page(); }));
-    ASSERT_TRUE(WaitFor([&] {
-        return RunInPage(w.RootWB, QStringLiteral("document.getElementById('box')!==null")).toBool();
-    }));
+    ASSERT_TRUE(PageShows(w.RootWB, QStringLiteral("box")));
     RunInPage(w.RootWB, QStringLiteral("document.getElementById('box').focus();"));
     QWidget* target =
         w.RootWB.Browser()->focusProxy() ? w.RootWB.Browser()->focusProxy() : w.RootWB.Browser();
@@ -327,12 +332,37 @@ TEST_F(FolderPageBridgeTest, APagePrintsIntoTheChosenFile)
     ASSERT_TRUE(Start(path_));
     MainForm& w = MainWindow();
     ASSERT_TRUE(ClickFolder(QStringLiteral("Page")));
-    ASSERT_TRUE(WaitFor([&] { return w.RootWB.Browser() && EngineOf(w.RootWB)->page(); }));
-    ASSERT_TRUE(WaitFor([&] {
-        return RunInPage(w.RootWB, QStringLiteral("document.getElementById('go')!==null")).toBool();
-    }));
+    ASSERT_TRUE(PageShows(w.RootWB, QStringLiteral("go")));
     EXPECT_TRUE(PrintedToPdf(QStringLiteral("folder-page-print")));
     EXPECT_TRUE(messages.empty());
+}
+
+// File > Print of a folder page with letter paper in landscape chosen in the print dialog:
+// the page comes out so, into a file as on a printer.
+TEST_F(FolderPageBridgeTest, APagePrintsOnThePaperChosenInThePrintDialog)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    draw::ResetPrinterForTests();
+    draw::SystemPrinterNames() = [] { return QStringList{QStringLiteral("Office")}; };
+    draw::SystemDefaultPrinter() = [] { return QStringLiteral("Office"); };
+    ASSERT_TRUE(Start(path_));
+    MainForm& w = MainWindow();
+    ASSERT_TRUE(ClickFolder(QStringLiteral("Page")));
+    ASSERT_TRUE(PageShows(w.RootWB, QStringLiteral("go")));
+    for (const bool toFile : {true, false}) {
+        SCOPED_TRACE(toFile ? "into a file" : "on the printer");
+        const QString pdf =
+            dir.filePath(toFile ? QStringLiteral("page-file.pdf") : QStringLiteral("page-printer.pdf"));
+        if (!toFile)
+            draw::ThePrinter().SetOutputFile(pdf);
+        ASSERT_TRUE(PrintedOnLetterLandscape(pdf, toFile, QStringLiteral("Office")));
+        EXPECT_EQ(PdfInfoField(PdfInfo(pdf), "Page size").toStdString(), "792 x 612 pts (letter)");
+        EXPECT_EQ(PdfPages(pdf), 1);
+    }
+    EXPECT_TRUE(messages.empty());
+    draw::ResetPrinterSystem();
+    draw::ResetPrinterForTests();
 }
 
 // A page folder the user's group may not see shows the no-access panel, and File > Print

@@ -51,6 +51,13 @@ std::optional<QPageSize::PageSizeId> PaperSizeOfCode(int code)
     return std::nullopt;
 }
 
+QPageLayout PaperLayout(int code, int orientation)
+{
+    return QPageLayout(QPageSize(PaperSizeOfCode(code).value_or(QPageSize::A4)),
+                       orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
 int PaperCodeOfSize(QPageSize::PageSizeId id)
 {
     for (const auto& e : kPapers)

@@ -171,6 +171,11 @@ void Printer::SetOutputFile(const QString& pdfPath)
     UpdateDcGeometry();
 }
 
+QPageLayout Printer::PageLayout() const
+{
+    return m_printer->pageLayout();
+}
+
 QString Printer::OutputFile() const
 {
     return m_printer->outputFileName();

@@ -7,6 +7,7 @@
 #include "platform/draw/canvas.h"
 #include "platform/draw/dc.h"
 
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 
@@ -78,6 +79,8 @@ public:
     bool SetPaperSize(int code);
     int PaperBin() const;
     bool SetPaperBin(int code);
+    // The sheet, orientation and margins the printer prints on.
+    QPageLayout PageLayout() const;
 
     // --- page ---
     // The printable area's size in twips, the one pair for layout and preview: pages are

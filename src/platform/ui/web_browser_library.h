@@ -3,6 +3,7 @@
 // shared library): Qt WebEngine and the libraries behind it are loaded when the first page is
 // shown or fetched, not at every start.
 #include <QByteArray>
+#include <QPageLayout>
 #include <QString>
 #include <QUrl>
 
@@ -12,6 +13,14 @@
 class QWidget;
 
 namespace ui {
+
+// Where a page is printed and on what sheet.
+struct WebPagePrint {
+    QString PdfPath;      // a PDF file; empty: the printer
+    QString PrinterName;  // the default printer when empty
+    QPageLayout Layout{QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)};
+    int Copies = 1;  // on the printer; a file holds one
+};
 
 class WebBrowser {
 public:
@@ -23,10 +32,8 @@ public:
     // own beside the document's scripts; any later load drops it.
     virtual void SetHtml(const QString& html, const QUrl& baseUrl, const QString& ownScript) = 0;
     virtual QUrl Url() const = 0;
-    // Prints the page into a PDF file, or with an empty path on the printer of that name (the
-    // default one when empty); done tells whether it came out.
-    virtual void PrintPage(const QString& pdfPath, const QString& printerName,
-                           std::function<void(bool)> done) = 0;
+    // Prints the page as job says; done tells whether it came out.
+    virtual void PrintPage(const WebPagePrint& job, std::function<void(bool)> done) = 0;
 };
 
 struct WebBrowserCalls {

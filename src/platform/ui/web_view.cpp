@@ -126,7 +126,7 @@ void WebView::SetHtml(const QString& html, const QUrl& baseUrl, const QString& o
         m_browser->SetHtml(html, baseUrl, ownScript);
 }
 
-bool WebView::PrintPage(const QString& pdfPath, const QString& printerName)
+bool WebView::PrintPage(const WebPagePrint& job)
 {
     if (!m_browser)
         return false;
@@ -139,7 +139,7 @@ bool WebView::PrintPage(const QString& pdfPath, const QString& printerName)
     auto wait = std::make_shared<Wait>();
     QEventLoop loop;
     wait->loop = &loop;
-    m_browser->PrintPage(pdfPath, printerName, [wait](bool success) {
+    m_browser->PrintPage(job, [wait](bool success) {
         wait->finished = true;
         wait->ok = success;
         if (wait->loop)

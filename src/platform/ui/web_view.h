@@ -5,14 +5,13 @@
 // widget. Every navigation the page asks for passes BeforeNavigate first, where the program
 // may cancel it and handle the link itself.
 #include "platform/ui/control.h"
+#include "platform/ui/web_browser_library.h"
 
 #include <QUrl>
 
 #include <functional>
 
 namespace ui {
-
-class WebBrowser;
 
 class WebView : public Control {
 public:
@@ -31,9 +30,9 @@ public:
     QString LocationURL() const { return m_location; }
     // True once a browser exists (after the first navigation).
     bool HasBrowser() const { return m_browser != nullptr; }
-    // Prints the page shown into a PDF file, or with an empty path on the printer of that name;
-    // waits until it came out (false when it did not, or no page is shown).
-    bool PrintPage(const QString& pdfPath, const QString& printerName);
+    // Prints the page shown as job says; waits until it came out (false when it did not, or
+    // no page is shown).
+    bool PrintPage(const WebPagePrint& job);
     // The browser's QWebEngineView, null before the first navigation.
     QWidget* Browser() const;
 

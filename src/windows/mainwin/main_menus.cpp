@@ -11,6 +11,7 @@
 #include "windows/dialogs/wizard/new_database.h"
 #include "windows/dialogs/database/password_change.h"
 #include "windows/reports/print_launcher.h"
+#include "windows/reports/printer_setup.h"
 #include "windows/dialogs/wizard/wizard_launcher.h"
 #include "engine/users/abilities.h"
 #include "engine/database/database_open.h"
@@ -28,6 +29,8 @@
 #include "windows/mainwin/record_grid_events.h"
 #include "windows/mainwin/root_chart.h"
 #include "net/net_messages.h"
+#include "platform/draw/paper.h"
+#include "platform/print/printer.h"
 #include "platform/ui/dialogs.h"
 #include "engine/network_state.h"
 #include "windows/render/record_show.h"
@@ -148,10 +151,26 @@ void PrintFolderPage(int32_t)
     ui::PrintDialogRequest request;
     if (!ui::ShowPrintDialog(request))
         return;
-    const QString pdf = request.printToFile ? request.outputFile : QString();
-    if (request.printToFile && pdf.isEmpty())
-        return;
-    if (!w.RootWB.PrintPage(pdf, request.printerName))
+    // The paper, orientation and copies chosen in the dialog are those printed on, as for
+    // the folder's other pages.
+    ui::WebPagePrint job;
+    if (request.printToFile) {
+        if (request.outputFile.isEmpty())
+            return;
+        job.PdfPath = request.outputFile;
+        job.Layout = draw::PaperLayout(request.paperSize, request.orientation);
+    } else {
+        draw::Printer& printer = draw::ThePrinter();
+        if (!request.printerName.isEmpty())
+            printer.SetCurrentPrinter(request.printerName);
+        ApplyPrintDialogChoices(printer, request);
+        job.PrinterName = printer.DeviceName();
+        // A printer the system does not know prints into the printer's output file.
+        job.PdfPath = printer.OutputFile();
+        job.Layout = printer.PageLayout();
+        job.Copies = printer.Copies();
+    }
+    if (!w.RootWB.PrintPage(job))
         ShowMessage(GetText(3082, 0), kMsgExclamation);
 }
 

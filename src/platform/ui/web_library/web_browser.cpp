@@ -55,22 +55,24 @@ public:
         setHtml(html, baseUrl);
     }
     QUrl Url() const override { return url(); }
-    void PrintPage(const QString& pdfPath, const QString& printerName,
-                   std::function<void(bool)> done) override
+    void PrintPage(const ui::WebPagePrint& job, std::function<void(bool)> done) override
     {
-        if (!pdfPath.isEmpty()) {
+        if (!job.PdfPath.isEmpty()) {
             auto* once = new QObject(this);
             QObject::connect(page(), &QWebEnginePage::pdfPrintingFinished, once,
                              [once, done](const QString&, bool ok) {
                                  once->deleteLater();
                                  done(ok);
                              });
-            page()->printToPdf(pdfPath);
+            page()->printToPdf(job.PdfPath, job.Layout);
             return;
         }
         auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-        if (!printerName.isEmpty())
-            printer->setPrinterName(printerName);
+        if (!job.PrinterName.isEmpty())
+            printer->setPrinterName(job.PrinterName);
+        // Named first, as a named printer may bring its own sheet.
+        printer->setPageLayout(job.Layout);
+        printer->setCopyCount(job.Copies);
         auto* once = new QObject(this);
         QObject::connect(this, &QWebEngineView::printFinished, once, [once, done, printer](bool ok) {
             once->deleteLater();
