@@ -1110,6 +1110,16 @@ std::unique_ptr<QIODevice> Utf16AsUtf8(QIODevice& device, QStringConverter::Enco
     return b;
 }
 
+// The device itself, or for a UTF-16 text its UTF-8 form (null when too large); utf16 tells
+// which, since a UTF-16 file is read, never written.
+std::unique_ptr<QIODevice> ReadableAsUtf8(std::unique_ptr<QIODevice> device, bool* utf16)
+{
+    const std::optional<QStringConverter::Encoding> order = Utf16Order(device->peek(2));
+    if (utf16)
+        *utf16 = order.has_value();
+    return order ? Utf16AsUtf8(*device, *order) : std::move(device);
+}
+
 // The device of a CSV text; utf16 tells that the file was UTF-16, which is read, never written.
 std::unique_ptr<QIODevice> OpenCsvDevice(const QString& path, const QByteArray* buffer, bool* utf16 = nullptr)
 {
@@ -1125,10 +1135,7 @@ std::unique_ptr<QIODevice> OpenCsvDevice(const QString& path, const QByteArray* 
             return nullptr;
         device = std::move(f);
     }
-    const std::optional<QStringConverter::Encoding> order = Utf16Order(device->peek(2));
-    if (utf16)
-        *utf16 = order.has_value();
-    return order ? Utf16AsUtf8(*device, *order) : std::move(device);
+    return ReadableAsUtf8(std::move(device), utf16);
 }
 
 class CsvTable final : public OutsideTable {
@@ -1506,12 +1513,9 @@ std::unique_ptr<OutsideTable> OpenCsvDeviceTable(std::unique_ptr<QIODevice> devi
     CsvLayout layout;
     OutsideError e;
     if (device) {
-        if (const std::optional<QStringConverter::Encoding> order = Utf16Order(device->peek(2))) {
-            layout.utf16 = true;
-            device = Utf16AsUtf8(*device, *order);
-            if (!device)
-                e = {kOutsideTooLarge, OnFile(name, 23)};
-        }
+        device = ReadableAsUtf8(std::move(device), &layout.utf16);
+        if (!device)
+            e = {kOutsideTooLarge, OnFile(name, 23)};
     }
     if (!device || !ReadCsvLayout(*device, name, QChar(), layout, e)) {
         SetError(error, e.Number ? e.Number : kOutsideNotFound, e.Description);

@@ -85,9 +85,9 @@ QList<QByteArray> LineParams(const QByteArray& line)
     return params;
 }
 
-bool IsQuotedPrintable(const QByteArray& line)
+bool IsQuotedPrintable(const QList<QByteArray>& params)
 {
-    for (const QByteArray& p : LineParams(line)) {
+    for (const QByteArray& p : params) {
         const QByteArray v = p.trimmed().toUpper();
         if (v == "QUOTED-PRINTABLE" || v == "ENCODING=QUOTED-PRINTABLE")
             return true;
@@ -120,10 +120,11 @@ QString LineText(const QByteArray& line)
         return QString::fromUtf8(line);
     QByteArray value = line.mid(colon + 1);
     QByteArray charset;
-    for (const QByteArray& p : LineParams(line))
+    const QList<QByteArray> params = LineParams(line);
+    for (const QByteArray& p : params)
         if (p.trimmed().toUpper().startsWith("CHARSET="))
             charset = p.trimmed().mid(8);
-    if (IsQuotedPrintable(line))
+    if (IsQuotedPrintable(params))
         value = FromQuotedPrintable(value);
     QString text;
     QStringDecoder decoder(charset.constData());
@@ -153,7 +154,7 @@ std::vector<ContactCard> ReadVCards(const QByteArray& bytes)
         } else {
             raw << line;
         }
-        softBreak = raw.last().endsWith('=') && IsQuotedPrintable(raw.last());
+        softBreak = raw.last().endsWith('=') && IsQuotedPrintable(LineParams(raw.last()));
     }
     QStringList lines;
     for (const QByteArray& line : raw)

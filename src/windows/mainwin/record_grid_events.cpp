@@ -84,7 +84,7 @@ RecordGridHooks DefaultHooks()
             RecordWindowCalls().OpenRecordsEditor(ids, ids.front(), QString());
     };
     h.PopUpRecordMenu = [] { NotAvailable("PopUpRecordMenu"); };
-    h.PrepareRecordMenu = [] { NotAvailable("PopUpRecordMenu"); };
+    h.PrepareRecordMenu = [] { NotAvailable("PrepareRecordMenu"); };
     h.StartRecordDrag = [](ui::Grid& grid) { grid.OLEDrag(); };
     h.RootFiltered = [](int32_t) { return false; };
     h.RunScript = [](const QString&) { NotAvailable("RunActionStr"); };
